@@ -1,0 +1,47 @@
+# Settings shared by the project's own targets, carried on INTERFACE targets rather than global flags.
+
+add_library(vael_warnings INTERFACE)
+add_library(vael::warnings ALIAS vael_warnings)
+target_compile_options(vael_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  -Wno-missing-field-initializers
+  $<$<BOOL:${VAEL_WERROR}>:-Werror>)
+
+# Project-wide definitions every target of ours gets (cpprestsdk's U() macro breaks Boost and fmt).
+add_library(vael_defs INTERFACE)
+add_library(vael::defs ALIAS vael_defs)
+target_compile_definitions(vael_defs INTERFACE _TURN_OFF_PLATFORM_STRING
+  VAEL_VERSION_STRING="${PROJECT_VERSION}")
+
+add_library(vael_sanitizers INTERFACE)
+add_library(vael::sanitizers ALIAS vael_sanitizers)
+if(VAEL_SANITIZER STREQUAL "address")
+  target_compile_options(vael_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(vael_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(VAEL_SANITIZER STREQUAL "thread")
+  target_compile_options(vael_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(vael_sanitizers INTERFACE -fsanitize=thread)
+elseif(NOT VAEL_SANITIZER STREQUAL "")
+  message(FATAL_ERROR "VAEL_SANITIZER must be empty, 'address' or 'thread', not '${VAEL_SANITIZER}'")
+endif()
+
+# Everything of ours links this one target.
+add_library(vael_project INTERFACE)
+add_library(vael::project ALIAS vael_project)
+target_link_libraries(vael_project INTERFACE vael_warnings vael_defs vael_sanitizers)
+
+# vael_library(name [STATIC|INTERFACE]): our library target vael_<name> with alias vael::<name>.
+function(vael_library name)
+  set(kind STATIC)
+  if(ARGC GREATER 1)
+    set(kind ${ARGV1})
+  endif()
+  add_library(vael_${name} ${kind})
+  add_library(vael::${name} ALIAS vael_${name})
+  if(kind STREQUAL "INTERFACE")
+    target_link_libraries(vael_${name} INTERFACE vael_project)
+  else()
+    target_link_libraries(vael_${name} PUBLIC vael_project)
+  endif()
+endfunction()

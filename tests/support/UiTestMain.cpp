@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Test main for suites that construct components: JUCE is set up once for the whole run.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Components are created and painted into images, never shown: no X server is needed,
+    // and without one JUCE's X error handler cannot abort the run.
+    if (std::getenv("VAEL_TEST_KEEP_DISPLAY") == nullptr)
+        unsetenv("DISPLAY");
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}
