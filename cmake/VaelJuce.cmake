@@ -15,6 +15,8 @@ target_link_libraries(vael_juce
     juce::juce_gui_basics juce::juce_gui_extra juce::juce_audio_basics juce::juce_audio_devices
     juce::juce_recommended_config_flags
   PUBLIC
+    # Debian's JUCE decodes images with the system libpng and libjpeg.
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS
     vael_sanitizers)
 target_compile_definitions(vael_juce
   PUBLIC
