@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/VXMessageManagerWrapper.h"
+
+namespace qoru::vael::messaging {
+
+VXMessageManagerWrapper::VXMessageManagerWrapper()
+    : manager(std::make_unique<VXMessageManager>())
+{
+}
+
+VXMessageManagerWrapper::~VXMessageManagerWrapper()
+{
+    if (manager->isDeviceOpen())
+        manager->closeDevice();
+}
+
+} // namespace qoru::vael::messaging

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/events/CommandEvent.h"
+#include "device_types/UnsupportedErrorType.h"
+
+namespace qoru::vael::events {
+
+/// The amplifier refused a message, or sent one the editor does not support.
+class UnsupportedEvent : public EventNode<UnsupportedEvent, CommandEvent> {
+public:
+    explicit UnsupportedEvent(interface::UnsupportedErrorType errorType)
+        : errorType(errorType)
+    {
+    }
+
+    interface::UnsupportedErrorType errorType;
+};
+
+} // namespace qoru::vael::events
