@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Compress.h"
+
+#include <boost/iostreams/copy.hpp>
+#include <boost/iostreams/filter/zlib.hpp>
+#include <boost/iostreams/filtering_streambuf.hpp>
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <zlib.h>
+
+namespace qoru {
+
+namespace {
+
+namespace io = boost::iostreams;
+
+constexpr std::streamsize kBufferSize = 4096;
+
+io::zlib_params streamParameters()
+{
+    io::zlib_params params;
+    params.level = io::zlib::default_compression;
+    params.method = io::zlib::deflated;
+    params.window_bits = 15;
+    params.mem_level = 8;
+    params.strategy = io::zlib::default_strategy;
+    params.noheader = false;
+    params.calculate_crc = false;
+    return params;
+}
+
+} // namespace
+
+void compress(const std::istream& input, std::ostream& output)
+{
+    io::filtering_streambuf<io::input> in;
+    in.push(io::zlib_compressor(streamParameters(), kBufferSize), kBufferSize);
+    in.push(*input.rdbuf(), kBufferSize);
+    io::copy(in, output, kBufferSize);
+}
+
+void decompress(std::istream& input, std::ostream& output)
+{
+    io::filtering_streambuf<io::input> in;
+    in.push(io::zlib_decompressor(streamParameters(), kBufferSize), kBufferSize);
+    in.push(input, kBufferSize);
+
+    // Read through the buffer directly (not io::copy, whose close would forget whether the
+    // stream's end was seen; not std::istream, which would swallow zlib's exception).
+    std::ostringstream inflated;
+    char buffer[kBufferSize];
+    for (std::streamsize n; (n = in.sgetn(buffer, kBufferSize)) > 0;) {
+        inflated.write(buffer, n);
+    }
+
+    // zlib reports nothing when the input simply stops before the stream's end; without this
+    // check a cut-off backup would read as a shorter, apparently valid one.
+    if (!in.component<io::zlib_decompressor>(0)->eof()) {
+        throw io::zlib_error(Z_BUF_ERROR);
+    }
+    output << inflated.view();
+}
+
+} // namespace qoru
