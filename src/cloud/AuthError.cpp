@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cloud/AuthError.h"
+
+#include <algorithm>
+
+namespace qoru::connect::auth {
+
+namespace {
+
+const std::string friendly_exists_message
+    = "Incorrect Login Method\n\nIt looks like you\u2019ve already created a Talsen Connect account using an "
+      "alternate login method.\n\nPlease try again using the same login method that you created your account "
+      "with.";
+const std::string generic_error_prefix = "The login process could not be completed.";
+const std::string generic_error_postfix
+    = "Please try again or contact Talsen Support if you continue to have trouble.";
+
+std::string make_generic_error(const std::string& error, const std::string& description)
+{
+    std::string text = generic_error_prefix + "\n\n";
+    if (!description.empty()) {
+        // Form encoding first: a "+" the URL carries as "%2B" must survive as a plus sign.
+        std::string spaced = description;
+        std::replace(spaced.begin(), spaced.end(), '+', ' ');
+        text += web::uri::decode(spaced);
+        if (error.empty()) {
+            text += "\n\n";
+        }
+    }
+    if (!error.empty()) {
+        text += description.empty() ? error : " (" + error + ")";
+        text += "\n\n";
+    }
+    return text + generic_error_postfix;
+}
+
+} // namespace
+
+boost::optional<std::string> get_auth_error(const web::uri& redirectedUri)
+{
+    const auto query = web::uri::split_query(redirectedUri.query());
+    const auto error = query.find("error");
+    const auto description = query.find("error_description");
+    if (description == query.end()) {
+        if (error == query.end()) {
+            return boost::none;
+        }
+        return make_generic_error(error->second, {});
+    }
+    const std::string code = error == query.end() ? std::string() : error->second;
+    const std::string& raw = description->second;
+    if (raw.find("PreSignUp") != std::string::npos && raw.find("UserExists") != std::string::npos) {
+        return friendly_exists_message;
+    }
+    return make_generic_error(code, raw);
+}
+
+} // namespace qoru::connect::auth

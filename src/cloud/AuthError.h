@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cpprest/base_uri.h>
+
+#include <boost/optional.hpp>
+
+#include <string>
+
+namespace qoru::connect::auth {
+
+/// The text to show the user when the sign-in service redirected with the OAuth 2.0 error parameters
+/// "error" and/or "error_description" in the query of `redirectedUri`; empty when it carries neither
+/// (the fragment is not looked at). Throws the URI library's exception when the description holds an
+/// invalid percent-escape. Stateless; any thread.
+boost::optional<std::string> get_auth_error(const web::uri& redirectedUri);
+
+} // namespace qoru::connect::auth

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cloud/ClientConfig.h"
+
+#include "cloud/ServiceSettings.h"
+
+#include <boost/asio/ssl/context.hpp>
+
+namespace qoru::connect {
+
+web::http::client::http_client_config make_client_config()
+{
+    web::http::client::http_client_config config;
+    trust_ca_file(config, ServiceSettings::current()->ca_file);
+    return config;
+}
+
+void trust_ca_file(web::http::client::http_client_config& config, const std::string& caFile)
+{
+    if (caFile.empty()) {
+        return;
+    }
+    // The library has already loaded the system's store into the context; this adds to it.
+    config.set_ssl_context_callback(
+        [caFile](boost::asio::ssl::context& context) { context.load_verify_file(caFile); });
+}
+
+} // namespace qoru::connect

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cloud/SegmentClient.h"
+
+#include "cloud/ClientConfig.h"
+#include "cloud/SegmentRequests.h"
+#include "cloud/ServiceSettings.h"
+#include "platform/SystemContext.h"
+
+#include <boost/optional.hpp>
+#include <cpprest/http_client.h>
+#include <pplx/pplxtasks.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace qoru::segment {
+
+namespace {
+
+    std::string describe(const std::exception_ptr& failure)
+    {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "unknown error";
+        }
+    }
+
+    // One write per line, so that lines of concurrent completions do not interleave.
+    void print_error_line(const std::string& line)
+    {
+        std::fputs((line + "\n").c_str(), stderr);
+    }
+
+    const char* path_of(SegmentEventType type)
+    {
+        switch (type) {
+        case SegmentEventType::alias:
+            return "/alias";
+        case SegmentEventType::identify:
+            return "/identify";
+        case SegmentEventType::screen:
+            return "/screen";
+        case SegmentEventType::track:
+            return "/track";
+        }
+        throw std::invalid_argument("Unknown analytics event type");
+    }
+
+    web::json::value make_body(std::unique_ptr<SegmentEvent> event)
+    {
+        switch (event->type) {
+        case SegmentEventType::alias:
+            return create_alias_request(std::move(event));
+        case SegmentEventType::identify:
+            return create_identify_request(std::move(event));
+        case SegmentEventType::screen:
+            return create_screen_request(std::move(event));
+        case SegmentEventType::track:
+            return create_track_request(std::move(event));
+        }
+        throw std::invalid_argument("Unknown analytics event type");
+    }
+
+} // namespace
+
+struct SegmentClient::impl {
+    /// Cancellation of the whole client and the count of requests in flight.
+    struct CancelMgr {
+        pplx::cancellation_token_source source;
+        std::mutex mutex;
+        /// One copy of the source's token per request in flight.
+        std::vector<pplx::cancellation_token> outstanding;
+        std::condition_variable finished;
+
+        pplx::cancellation_token makeToken()
+        {
+            auto token = source.get_token();
+            const std::lock_guard lock(mutex);
+            outstanding.push_back(token);
+            return token;
+        }
+
+        void finishToken(const pplx::cancellation_token& token)
+        {
+            {
+                const std::lock_guard lock(mutex);
+                const auto found = std::find(outstanding.begin(), outstanding.end(), token);
+                if (found == outstanding.end()) {
+                    print_error_line("SegmentClient ERROR: failed to finishToken: the request was not in flight");
+                    return;
+                }
+                outstanding.erase(found);
+            }
+            finished.notify_all();
+        }
+
+        void cancelAndWait()
+        {
+            source.cancel();
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [this] { return outstanding.empty(); });
+        }
+    };
+
+    std::string authorization;
+    boost::optional<std::string> appName;
+    boost::optional<std::string> appVersion;
+    /// "<analytics base>/v1", fixed when the client is made.
+    std::string baseUri;
+    CancelMgr cancelMgr;
+};
+
+SegmentClient::SegmentClient(const std::string& credentials)
+    : pimpl(std::make_unique<impl>())
+{
+    pimpl->authorization = credentials;
+    pimpl->baseUri = connect::ServiceSettings::current()->analytics_base_uri + "/v1";
+}
+
+SegmentClient::~SegmentClient()
+{
+    pimpl->cancelMgr.cancelAndWait();
+}
+
+void SegmentClient::setAppContext(std::string appName, std::string appVersion)
+{
+    pimpl->appName = std::move(appName);
+    pimpl->appVersion = std::move(appVersion);
+}
+
+void SegmentClient::request(std::unique_ptr<SegmentEvent> event, std::function<void(std::exception_ptr)> callback)
+{
+    impl& self = *pimpl;
+    // Runs last on a task thread whatever happened; it observes every failure of the chain, so no
+    // task exception is ever left unobserved.
+    auto complete = [&self, callback = std::move(callback)](pplx::task<void> done, pplx::cancellation_token token) {
+        std::exception_ptr failure;
+        try {
+            done.get();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            callback(failure);
+        } catch (...) {
+            print_error_line("Segment request callback failed: " + describe(std::current_exception()));
+        }
+        if (failure) {
+            print_error_line("Segment request did not succeed. " + describe(failure));
+        }
+        self.cancelMgr.finishToken(token);
+    };
+
+    web::http::http_request message(web::http::methods::POST);
+    std::string path;
+    web::json::value body;
+    std::exception_ptr buildFailure;
+    try {
+        message.headers().add("Authorization", "Basic " + self.authorization);
+        const bool includeSystemContext = event->includeSystemContext;
+        path = path_of(event->type);
+        body = make_body(std::move(event));
+        if (self.appName || includeSystemContext) {
+            auto context = web::json::value::object();
+            if (self.appName) {
+                context["app"]["name"] = web::json::value::string(*self.appName);
+                context["app"]["version"] = web::json::value::string(self.appVersion.value_or(""));
+            }
+            if (includeSystemContext) {
+                context["os"]["name"] = web::json::value::string(context::os_name());
+                context["os"]["version"] = web::json::value::string(context::os_version());
+            }
+            body["context"] = context;
+        }
+        message.set_request_uri(path);
+        message.set_body(body);
+    } catch (...) {
+        buildFailure = std::current_exception();
+    }
+
+    auto token = self.cancelMgr.makeToken();
+    pplx::task<void> sent;
+    try {
+        if (buildFailure) {
+            std::rethrow_exception(buildFailure);
+        }
+        // A new client per request, on the library's default configuration plus the trusted CAs.
+        web::http::client::http_client client(self.baseUri, connect::make_client_config());
+        sent = client.request(message, token).then([](const web::http::http_response& response) {
+            if (response.status_code() != web::http::status_codes::OK) {
+                throw std::runtime_error(std::to_string(response.status_code()) + " " + response.reason_phrase());
+            }
+        });
+    } catch (...) {
+        // A request that cannot even start still completes on a task thread, like every other.
+        const auto failure = std::current_exception();
+        sent = pplx::create_task([failure] { std::rethrow_exception(failure); });
+    }
+    sent.then([complete = std::move(complete), token](pplx::task<void> done) mutable { complete(done, token); });
+}
+
+void SegmentClient::cancel()
+{
+    pimpl->cancelMgr.cancelAndWait();
+}
+
+} // namespace qoru::segment
