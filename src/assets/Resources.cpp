@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "assets/Resources.h"
+
+namespace qoru::vael::ui {
+
+namespace {
+
+bool has_bytes(const std::pair<const char*, int>& data)
+{
+    return data.first != nullptr && data.second > 0;
+}
+
+bool decode_image(const std::pair<const char*, int>& data, juce::Image& image)
+{
+    if (!has_bytes(data))
+        return false;
+    image = juce::ImageFileFormat::loadFrom(data.first, static_cast<std::size_t>(data.second));
+    return true;
+}
+
+} // namespace
+
+Resources::Resources()
+    : Resources(ResourceTable::embedded())
+{
+}
+
+Resources::Resources(ResourceTable table)
+    : table_(std::move(table))
+    , catalogue_(table_.names)
+{
+}
+
+bool Resources::getImageForKey(std::string_view key, juce::Image& image) const
+{
+    return decode_image(getImageDataForKey(key), image);
+}
+
+bool Resources::getImage(int index, juce::Image& image) const
+{
+    return decode_image(getImageData(index), image);
+}
+
+std::unique_ptr<juce::Drawable> Resources::getDrawableForKey(std::string_view key) const
+{
+    const auto data = getImageDataForKey(key);
+    if (!has_bytes(data))
+        return nullptr;
+    return juce::Drawable::createFromImageData(data.first, static_cast<std::size_t>(data.second));
+}
+
+std::pair<const char*, int> Resources::getImageData(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= table_.names.size())
+        return { nullptr, 0 };
+    int size = 0;
+    const char* bytes = table_.getNamedResource(table_.names[static_cast<std::size_t>(index)], size);
+    return { bytes, bytes == nullptr ? 0 : size };
+}
+
+std::pair<const char*, int> Resources::getImageDataForKey(std::string_view key) const
+{
+    const int* index = catalogue_.plain(key);
+    return index == nullptr ? std::pair<const char*, int> { nullptr, 0 } : getImageData(*index);
+}
+
+} // namespace qoru::vael::ui

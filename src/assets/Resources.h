@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "assets/AssetCatalogue.h"
+#include "assets/ResourceTable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qoru::vael::ui {
+
+// The asset registry: finds the resources of a table by asset key (plain assets), by knob style,
+// size class and density (knob frame sets) and by legend name, size class and density (legends),
+// and decodes them into images and drawables on request.
+//
+// Built once on the message thread and only read afterwards. It owns indices only: every getter
+// decodes the bytes again into a new object owned by the caller, so callers keep what they decode.
+class Resources {
+public:
+    // The table compiled into the program.
+    Resources();
+    // Any table; it must outlive the registry. Throws what AssetCatalogue throws for a malformed
+    // name or a duplicate plain key.
+    explicit Resources(ResourceTable table);
+
+    // Decodes the plain asset `key` (PNG, JPEG or GIF) into `image`. False, with `image` left as
+    // it was, when the key is unknown or its bytes are missing or empty; true otherwise, also
+    // when the bytes are not a picture (then `image` is the null image).
+    bool getImageForKey(std::string_view key, juce::Image& image) const;
+    // The same for a resource index; false also for an index outside the table.
+    bool getImage(int index, juce::Image& image) const;
+    // A drawable made from the plain asset `key` (SVG or bitmap); null when the key is unknown,
+    // its bytes are missing or empty, or they do not decode.
+    std::unique_ptr<juce::Drawable> getDrawableForKey(std::string_view key) const;
+
+    const SizeClassAssetMap<std::vector<int>>& knob() const { return catalogue_.knob(); }
+    const SizeClassAssetMap<int>& legend() const { return catalogue_.legend(); }
+    // The film strip's resource index for a knob style, or null.
+    const int* getFilmstripForKnob(std::string_view style) const { return catalogue_.filmstrip(style); }
+
+    // The raw bytes and their count, or (null, 0) for an unknown index or key.
+    std::pair<const char*, int> getImageData(int index) const;
+    std::pair<const char*, int> getImageDataForKey(std::string_view key) const;
+
+private:
+    ResourceTable table_;
+    AssetCatalogue catalogue_;
+};
+
+} // namespace qoru::vael::ui
