@@ -11,10 +11,10 @@ namespace qoru::segment {
 
 namespace {
 
-    void print_error_line(const std::string& line)
-    {
-        std::fputs((line + "\n").c_str(), stderr);
-    }
+void print_error_line(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stderr);
+}
 
 } // namespace
 
@@ -78,8 +78,8 @@ void Segment::identify(const std::string& userId_, const std::map<std::string, s
 
 void Segment::alias(const std::string& previousId, const std::string& userId_)
 {
-    queue(std::make_unique<SegmentEvent>(
-        std::string(), std::map<std::string, std::string>(), userId_, previousId, false, false, SegmentEventType::alias));
+    queue(std::make_unique<SegmentEvent>(std::string(), std::map<std::string, std::string>(), userId_,
+        previousId, false, false, SegmentEventType::alias));
 }
 
 void Segment::screen(const std::string& screenName)
@@ -87,8 +87,8 @@ void Segment::screen(const std::string& screenName)
     std::unique_ptr<SegmentEvent> built;
     {
         const std::lock_guard lock(identityMutex);
-        built = std::make_unique<SegmentEvent>(screenName, std::map<std::string, std::string>(), userId, anonymousId,
-            anonymous, false, SegmentEventType::screen);
+        built = std::make_unique<SegmentEvent>(screenName, std::map<std::string, std::string>(), userId,
+            anonymousId, anonymous, false, SegmentEventType::screen);
     }
     queue(std::move(built));
 }
@@ -117,7 +117,8 @@ void Segment::sendNow(std::unique_ptr<SegmentEvent> event)
             }
         });
         if (done.wait_for(synchronousTimeout) != std::future_status::ready) {
-            std::fputs("Segment: WARNING: timed out sending track, cancelling outstanding operations.\n", stderr);
+            std::fputs(
+                "Segment: WARNING: timed out sending track, cancelling outstanding operations.\n", stderr);
             client.cancel();
             return;
         }

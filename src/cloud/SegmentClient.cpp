@@ -21,52 +21,52 @@ namespace qoru::segment {
 
 namespace {
 
-    std::string describe(const std::exception_ptr& failure)
-    {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            return e.what();
-        } catch (...) {
-            return "unknown error";
-        }
+std::string describe(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
     }
+}
 
-    // One write per line, so that lines of concurrent completions do not interleave.
-    void print_error_line(const std::string& line)
-    {
-        std::fputs((line + "\n").c_str(), stderr);
-    }
+// One write per line, so that lines of concurrent completions do not interleave.
+void print_error_line(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stderr);
+}
 
-    const char* path_of(SegmentEventType type)
-    {
-        switch (type) {
-        case SegmentEventType::alias:
-            return "/alias";
-        case SegmentEventType::identify:
-            return "/identify";
-        case SegmentEventType::screen:
-            return "/screen";
-        case SegmentEventType::track:
-            return "/track";
-        }
-        throw std::invalid_argument("Unknown analytics event type");
+const char* path_of(SegmentEventType type)
+{
+    switch (type) {
+    case SegmentEventType::alias:
+        return "/alias";
+    case SegmentEventType::identify:
+        return "/identify";
+    case SegmentEventType::screen:
+        return "/screen";
+    case SegmentEventType::track:
+        return "/track";
     }
+    throw std::invalid_argument("Unknown analytics event type");
+}
 
-    web::json::value make_body(std::unique_ptr<SegmentEvent> event)
-    {
-        switch (event->type) {
-        case SegmentEventType::alias:
-            return create_alias_request(std::move(event));
-        case SegmentEventType::identify:
-            return create_identify_request(std::move(event));
-        case SegmentEventType::screen:
-            return create_screen_request(std::move(event));
-        case SegmentEventType::track:
-            return create_track_request(std::move(event));
-        }
-        throw std::invalid_argument("Unknown analytics event type");
+web::json::value make_body(std::unique_ptr<SegmentEvent> event)
+{
+    switch (event->type) {
+    case SegmentEventType::alias:
+        return create_alias_request(std::move(event));
+    case SegmentEventType::identify:
+        return create_identify_request(std::move(event));
+    case SegmentEventType::screen:
+        return create_screen_request(std::move(event));
+    case SegmentEventType::track:
+        return create_track_request(std::move(event));
     }
+    throw std::invalid_argument("Unknown analytics event type");
+}
 
 } // namespace
 
@@ -93,7 +93,8 @@ struct SegmentClient::impl {
                 const std::lock_guard lock(mutex);
                 const auto found = std::find(outstanding.begin(), outstanding.end(), token);
                 if (found == outstanding.end()) {
-                    print_error_line("SegmentClient ERROR: failed to finishToken: the request was not in flight");
+                    print_error_line(
+                        "SegmentClient ERROR: failed to finishToken: the request was not in flight");
                     return;
                 }
                 outstanding.erase(found);
@@ -135,28 +136,30 @@ void SegmentClient::setAppContext(std::string appName, std::string appVersion)
     pimpl->appVersion = std::move(appVersion);
 }
 
-void SegmentClient::request(std::unique_ptr<SegmentEvent> event, std::function<void(std::exception_ptr)> callback)
+void SegmentClient::request(
+    std::unique_ptr<SegmentEvent> event, std::function<void(std::exception_ptr)> callback)
 {
     impl& self = *pimpl;
     // Runs last on a task thread whatever happened; it observes every failure of the chain, so no
     // task exception is ever left unobserved.
-    auto complete = [&self, callback = std::move(callback)](pplx::task<void> done, pplx::cancellation_token token) {
-        std::exception_ptr failure;
-        try {
-            done.get();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            callback(failure);
-        } catch (...) {
-            print_error_line("Segment request callback failed: " + describe(std::current_exception()));
-        }
-        if (failure) {
-            print_error_line("Segment request did not succeed. " + describe(failure));
-        }
-        self.cancelMgr.finishToken(token);
-    };
+    auto complete
+        = [&self, callback = std::move(callback)](pplx::task<void> done, pplx::cancellation_token token) {
+              std::exception_ptr failure;
+              try {
+                  done.get();
+              } catch (...) {
+                  failure = std::current_exception();
+              }
+              try {
+                  callback(failure);
+              } catch (...) {
+                  print_error_line("Segment request callback failed: " + describe(std::current_exception()));
+              }
+              if (failure) {
+                  print_error_line("Segment request did not succeed. " + describe(failure));
+              }
+              self.cancelMgr.finishToken(token);
+          };
 
     web::http::http_request message(web::http::methods::POST);
     std::string path;
@@ -195,7 +198,8 @@ void SegmentClient::request(std::unique_ptr<SegmentEvent> event, std::function<v
         web::http::client::http_client client(self.baseUri, connect::make_client_config());
         sent = client.request(message, token).then([](const web::http::http_response& response) {
             if (response.status_code() != web::http::status_codes::OK) {
-                throw std::runtime_error(std::to_string(response.status_code()) + " " + response.reason_phrase());
+                throw std::runtime_error(
+                    std::to_string(response.status_code()) + " " + response.reason_phrase());
             }
         });
     } catch (...) {
@@ -203,7 +207,8 @@ void SegmentClient::request(std::unique_ptr<SegmentEvent> event, std::function<v
         const auto failure = std::current_exception();
         sent = pplx::create_task([failure] { std::rethrow_exception(failure); });
     }
-    sent.then([complete = std::move(complete), token](pplx::task<void> done) mutable { complete(done, token); });
+    sent.then(
+        [complete = std::move(complete), token](pplx::task<void> done) mutable { complete(done, token); });
 }
 
 void SegmentClient::cancel()

@@ -43,7 +43,8 @@ void SegmentEventHandler::handleEvent(std::unique_ptr<SegmentEvent> event)
     if (!queue.push(std::move(event))) {
         const auto total = ++dropped;
         if (!dropping.exchange(true)) {
-            SPDLOG_WARN("Analytics queue is full ({} events); dropping events until it drains ({} dropped so far)",
+            SPDLOG_WARN(
+                "Analytics queue is full ({} events); dropping events until it drains ({} dropped so far)",
                 capacity, total);
         }
         return;

@@ -16,8 +16,7 @@
 namespace qoru::segment {
 
 /// The analytics queue is the project's bounded lock-free queue of owned pointers.
-template <typename T, std::size_t N>
-using ConcurrentQueue = qoru::ConcurrentQueue<T, N>;
+template <typename T, std::size_t N> using ConcurrentQueue = qoru::ConcurrentQueue<T, N>;
 
 /// The background sender of analytics events: a queue of at most 256 events and one worker thread
 /// that hands each to `SegmentClient::request` without waiting for the network.

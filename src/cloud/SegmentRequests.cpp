@@ -5,23 +5,23 @@ namespace qoru::segment {
 
 namespace {
 
-    web::json::value string_object(const std::map<std::string, std::string>& values)
-    {
-        auto object = web::json::value::object();
-        for (const auto& [key, value] : values) {
-            object[key] = web::json::value::string(value);
-        }
-        return object;
+web::json::value string_object(const std::map<std::string, std::string>& values)
+{
+    auto object = web::json::value::object();
+    for (const auto& [key, value] : values) {
+        object[key] = web::json::value::string(value);
     }
+    return object;
+}
 
-    void add_sender(web::json::value& body, const SegmentEvent& event)
-    {
-        if (event.anonymous) {
-            body["anonymousId"] = web::json::value::string(event.anonymousId);
-        } else {
-            body["userId"] = web::json::value::string(event.userId);
-        }
+void add_sender(web::json::value& body, const SegmentEvent& event)
+{
+    if (event.anonymous) {
+        body["anonymousId"] = web::json::value::string(event.anonymousId);
+    } else {
+        body["userId"] = web::json::value::string(event.userId);
     }
+}
 
 } // namespace
 

@@ -41,7 +41,8 @@ protected:
     }
 
     /// The body of the one recorded request to `path` whose `key` holds `value`.
-    std::optional<nlohmann::json> bodyOf(const std::string& path, const std::string& key, const std::string& value)
+    std::optional<nlohmann::json> bodyOf(
+        const std::string& path, const std::string& key, const std::string& value)
     {
         for (const auto& request : analytics().requests()) {
             auto body = nlohmann::json::parse(request.body, nullptr, false);
