@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Base of the commands to the amplifier and of the amplifier's answers to them.
 class CommandEvent : public EventNode<CommandEvent> {
 public:
-    CommandEvent()
-    {
-    }
+    CommandEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -6,7 +6,8 @@
 namespace qoru::vael::events {
 
 /// The amplifier's report whether it is talking.
-class ConnectionStatusRequestedEvent : public EventNode<ConnectionStatusRequestedEvent, RequestValueEvent<bool>> {
+class ConnectionStatusRequestedEvent
+    : public EventNode<ConnectionStatusRequestedEvent, RequestValueEvent<bool>> {
 public:
     explicit ConnectionStatusRequestedEvent(bool value)
         : EventNode<ConnectionStatusRequestedEvent, RequestValueEvent<bool>>(value)

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// The amplifier was disconnected; goes straight to the device model.
 class DisconnectionEvent : public EventNode<DisconnectionEvent, CommandEvent> {
 public:
-    DisconnectionEvent()
-    {
-    }
+    DisconnectionEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -25,8 +25,7 @@ using EventNode = ni::type_hierarchy_detail::id_holder<EventConfig, X, P>;
 inline const std::string kNullIdentifier;
 
 /// Whether `event` is a T or derived from T.
-template <typename T>
-bool isEvent(const EventRoot& event)
+template <typename T> bool isEvent(const EventRoot& event)
 {
     return ni::is_a<T>(event);
 }

@@ -15,15 +15,15 @@ namespace qoru::vael::events {
 
 namespace {
 
-    // The class name of an event for log lines; ids alone say little to a reader of the log.
-    std::string className(const std::type_info& type)
-    {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : type.name();
-        std::free(demangled);
-        return name;
-    }
+// The class name of an event for log lines; ids alone say little to a reader of the log.
+std::string className(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
 
 } // namespace
 
@@ -110,15 +110,17 @@ void EventHandler::handleOne(EventPtr event)
     } catch (const std::exception& e) {
         SPDLOG_ERROR("Handling {} (type id {:#010x}) failed: {}", className(type), typeId, e.what());
     } catch (...) {
-        SPDLOG_ERROR("Handling {} (type id {:#010x}) failed with an unknown exception", className(type), typeId);
+        SPDLOG_ERROR(
+            "Handling {} (type id {:#010x}) failed with an unknown exception", className(type), typeId);
     }
     try {
         postMatchEvent();
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("After {} (type id {:#010x}): postMatchEvent failed: {}", className(type), typeId, e.what());
+        SPDLOG_ERROR(
+            "After {} (type id {:#010x}): postMatchEvent failed: {}", className(type), typeId, e.what());
     } catch (...) {
-        SPDLOG_ERROR("After {} (type id {:#010x}): postMatchEvent failed with an unknown exception", className(type),
-            typeId);
+        SPDLOG_ERROR("After {} (type id {:#010x}): postMatchEvent failed with an unknown exception",
+            className(type), typeId);
     }
 }
 

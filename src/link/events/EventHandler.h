@@ -43,8 +43,7 @@ public:
     virtual void deinitialize();
 
     /// Creates an E from `args` and queues it by the producer protocol; see sendMessage(EventPtr).
-    template <typename E, typename... Args>
-    void sendMessage(Args&&... args)
+    template <typename E, typename... Args> void sendMessage(Args&&... args)
     {
         sendMessage(EventPtr(new E(std::forward<Args>(args)...)));
     }

@@ -8,6 +8,7 @@
 #include "link/events/CaptureMarkerEvent.h"
 #include "link/events/ClearPresetEvent.h"
 #include "link/events/CommandEvent.h"
+#include "link/events/CompoundEvents.h"
 #include "link/events/ConnectionStatusRequestedEvent.h"
 #include "link/events/CurrentDisplayedPresetEvent.h"
 #include "link/events/CurrentLoadedPresetBypassEvent.h"

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Leave auditioning, or the amplifier's answer to it.
 class ExitAuditioningEvent : public EventNode<ExitAuditioningEvent, CommandEvent> {
 public:
-    ExitAuditioningEvent()
-    {
-    }
+    ExitAuditioningEvent() { }
 };
 
 } // namespace qoru::vael::events

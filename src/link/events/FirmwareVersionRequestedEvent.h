@@ -9,7 +9,8 @@
 namespace qoru::vael::events {
 
 /// The amplifier's report of its firmware version (`value`, dotted text).
-class FirmwareVersionRequestedEvent : public EventNode<FirmwareVersionRequestedEvent, RequestValueEvent<std::string>> {
+class FirmwareVersionRequestedEvent
+    : public EventNode<FirmwareVersionRequestedEvent, RequestValueEvent<std::string>> {
 public:
     explicit FirmwareVersionRequestedEvent(std::string value)
         : EventNode<FirmwareVersionRequestedEvent, RequestValueEvent<std::string>>(std::move(value))

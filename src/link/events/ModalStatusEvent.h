@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "link/events/CommandEvent.h"
 #include "device_types/ModalState.h"
+#include "link/events/CommandEvent.h"
 
 namespace qoru::vael::events {
 

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Base of the requests that only the device model handles.
 class ModelEvent : public EventNode<ModelEvent> {
 public:
-    ModelEvent()
-    {
-    }
+    ModelEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -11,8 +11,7 @@ namespace qoru::vael::events {
 /// A parameter change with its value, to the amplifier or from it. The instances for float, int,
 /// std::string and bool are classes of their own in the event tree; the value travels in the wire
 /// member of the same type.
-template <typename T>
-class ParamTypeEvent : public EventNode<ParamTypeEvent<T>, ParamEvent> {
+template <typename T> class ParamTypeEvent : public EventNode<ParamTypeEvent<T>, ParamEvent> {
 public:
     ParamTypeEvent(std::string nodeId, std::string parameterId, T value, bool fromAmp = false)
         : EventNode<ParamTypeEvent<T>, ParamEvent>(std::move(nodeId), std::move(parameterId), fromAmp)

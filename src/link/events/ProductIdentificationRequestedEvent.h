@@ -9,7 +9,8 @@
 namespace qoru::vael::events {
 
 /// The amplifier's report of its product id (`value`).
-class ProductIdentificationRequestedEvent : public EventNode<ProductIdentificationRequestedEvent, RequestValueEvent<std::string>> {
+class ProductIdentificationRequestedEvent
+    : public EventNode<ProductIdentificationRequestedEvent, RequestValueEvent<std::string>> {
 public:
     explicit ProductIdentificationRequestedEvent(std::string value)
         : EventNode<ProductIdentificationRequestedEvent, RequestValueEvent<std::string>>(std::move(value))

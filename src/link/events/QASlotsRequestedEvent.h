@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "link/events/QueryEvent.h"
 #include "device_types/AmpIndex.h"
+#include "link/events/QueryEvent.h"
 
 #include <utility>
 #include <vector>

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Base of the questions to the amplifier and of its answers.
 class QueryEvent : public EventNode<QueryEvent> {
 public:
-    QueryEvent()
-    {
-    }
+    QueryEvent() { }
 };
 
 } // namespace qoru::vael::events

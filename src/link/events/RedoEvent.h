@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Redo the last undone edit.
 class RedoEvent : public EventNode<RedoEvent, ModelEvent> {
 public:
-    RedoEvent()
-    {
-    }
+    RedoEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Ask the amplifier whether it is auditioning.
 class RequestAuditionStatusEvent : public EventNode<RequestAuditionStatusEvent, QueryEvent> {
 public:
-    RequestAuditionStatusEvent()
-    {
-    }
+    RequestAuditionStatusEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Ask the amplifier whether it is talking.
 class RequestConnectionStatusEvent : public EventNode<RequestConnectionStatusEvent, QueryEvent> {
 public:
-    RequestConnectionStatusEvent()
-    {
-    }
+    RequestConnectionStatusEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Ask the amplifier for its current preset.
 class RequestCurrentPresetEvent : public EventNode<RequestCurrentPresetEvent, QueryEvent> {
 public:
-    RequestCurrentPresetEvent()
-    {
-    }
+    RequestCurrentPresetEvent() { }
 };
 
 } // namespace qoru::vael::events

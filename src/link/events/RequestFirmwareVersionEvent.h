@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Ask the amplifier for its firmware version.
 class RequestFirmwareVersionEvent : public EventNode<RequestFirmwareVersionEvent, QueryEvent> {
 public:
-    RequestFirmwareVersionEvent()
-    {
-    }
+    RequestFirmwareVersionEvent() { }
 };
 
 } // namespace qoru::vael::events

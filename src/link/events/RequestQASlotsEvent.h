@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Ask the amplifier for its quick-access slots.
 class RequestQASlotsEvent : public EventNode<RequestQASlotsEvent, QueryEvent> {
 public:
-    RequestQASlotsEvent()
-    {
-    }
+    RequestQASlotsEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Ask the amplifier for its USB audio gain.
 class RequestUsbGainEvent : public EventNode<RequestUsbGainEvent, QueryEvent> {
 public:
-    RequestUsbGainEvent()
-    {
-    }
+    RequestUsbGainEvent() { }
 };
 
 } // namespace qoru::vael::events

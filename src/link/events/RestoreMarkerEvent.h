@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Return to the captured marker.
 class RestoreMarkerEvent : public EventNode<RestoreMarkerEvent, ModelEvent> {
 public:
-    RestoreMarkerEvent()
-    {
-    }
+    RestoreMarkerEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -17,40 +17,34 @@
 
 namespace ni::detail {
 
-template <typename F>
-struct handler_traits : handler_traits<decltype(&std::remove_cvref_t<F>::operator())> { };
+template <typename F> struct handler_traits : handler_traits<decltype(&std::remove_cvref_t<F>::operator())> {
+};
 
-template <typename C, typename R, typename A>
-struct handler_traits<R (C::*)(A) const> {
+template <typename C, typename R, typename A> struct handler_traits<R (C::*)(A) const> {
     using argument = A;
 };
 
-template <typename C, typename R, typename A>
-struct handler_traits<R (C::*)(A)> {
+template <typename C, typename R, typename A> struct handler_traits<R (C::*)(A)> {
     using argument = A;
 };
 
-template <typename R, typename A>
-struct handler_traits<R (*)(A)> {
+template <typename R, typename A> struct handler_traits<R (*)(A)> {
     using argument = A;
 };
 
-template <typename A>
-struct handled_class {
+template <typename A> struct handled_class {
     using type = std::remove_cvref_t<A>;
     static constexpr bool takes_ownership = false;
 };
 
-template <typename T>
-struct handled_class<std::unique_ptr<T>> {
+template <typename T> struct handled_class<std::unique_ptr<T>> {
     using type = T;
     static constexpr bool takes_ownership = true;
 };
 
 /// Calls the chosen handler with the object, converted down to the handler's class, and yields the
 /// handler's result as an R.
-template <typename R>
-struct invoker {
+template <typename R> struct invoker {
     template <typename T, bool TakesOwnership, typename F, typename Root>
     static R apply(F& handler, std::unique_ptr<Root>& object)
     {
@@ -61,8 +55,7 @@ struct invoker {
     }
 };
 
-template <>
-struct invoker<void> {
+template <> struct invoker<void> {
     template <typename T, bool TakesOwnership, typename F, typename Root>
     static void apply(F& handler, std::unique_ptr<Root>& object)
     {

@@ -21,8 +21,7 @@ namespace ni::type_hierarchy_detail {
 
 /// The configuration of one tree: its root `Base`, `Levels` levels below the root of `Bits` bits
 /// each.
-template <typename Base, unsigned Levels, unsigned Bits>
-struct builder {
+template <typename Base, unsigned Levels, unsigned Bits> struct builder {
     static_assert(Levels * Bits <= 32, "the id is 32 bits wide");
     static_assert(Bits >= 1 && Bits < 32);
     using base_type = Base;
@@ -41,21 +40,18 @@ struct builder {
 };
 
 /// Empty tag marking the level of a class in the tree.
-template <unsigned Level>
-struct level_tag {
+template <unsigned Level> struct level_tag {
     static constexpr unsigned level = Level;
 };
 
 /// Empty marker base that names the configuration of the tree a class belongs to.
-template <typename Config>
-struct config_holder {
+template <typename Config> struct config_holder {
     using config = Config;
 };
 
 /// The rank counter of one level (`Level` is the class's level minus 1): the next call returns
 /// 1, 2, 3, ... Shared by every class of that level and safe to call from any thread.
-template <typename Config, unsigned Level>
-typename Config::id_type next_id()
+template <typename Config, unsigned Level> typename Config::id_type next_id()
 {
     static std::atomic<typename Config::id_type> counter { 0 };
     const auto rank = ++counter;
@@ -64,13 +60,13 @@ typename Config::id_type next_id()
     return rank;
 }
 
-template <typename Config, typename X = void, typename P = void>
-class id_holder;
+template <typename Config, typename X = void, typename P = void> class id_holder;
 
 /// The root of the tree: every owning pointer of the tree points to this type. `typeId` is the id
 /// of the most derived class of the object.
 template <typename Config>
-class id_holder<Config, void, void> : public Config::base_type, public level_tag<0>, public config_holder<Config> {
+class id_holder<Config, void, void>
+    : public Config::base_type, public level_tag<0>, public config_holder<Config> {
 public:
     using level_tag<0>::level;
     using id_type = typename Config::id_type;
@@ -91,9 +87,8 @@ protected:
 /// constructor forwards every argument to P's and then stamps X's id into `typeId`, so once all
 /// constructors have run the object carries the id of its most derived class.
 template <typename Config, typename X, typename P>
-class id_holder
-    : public std::conditional_t<std::is_void_v<P>, id_holder<Config>, P>,
-      public level_tag<std::conditional_t<std::is_void_v<P>, id_holder<Config>, P>::level + 1> {
+class id_holder : public std::conditional_t<std::is_void_v<P>, id_holder<Config>, P>,
+                  public level_tag<std::conditional_t<std::is_void_v<P>, id_holder<Config>, P>::level + 1> {
     using parent_type = std::conditional_t<std::is_void_v<P>, id_holder<Config>, P>;
     using own_tag = level_tag<parent_type::level + 1>;
 
@@ -135,22 +130,19 @@ const typename Config::id_type id_holder<Config, X, P>::s_type_hierarchy__
 namespace ni {
 
 /// Whether `object` is a T or derived from T: its id's fields up to T's level equal T's id.
-template <typename T, typename Root>
-bool is_a(const Root& object)
+template <typename T, typename Root> bool is_a(const Root& object)
 {
     using config = typename Root::config;
     return (object.typeId & config::mask(T::level)) == T::type_hierarchy_init_id__();
 }
 
 /// `object` as a T when it is one, else null.
-template <typename T, typename Root>
-T* type_cast(Root* object)
+template <typename T, typename Root> T* type_cast(Root* object)
 {
     return object && is_a<T>(*object) ? static_cast<T*>(object) : nullptr;
 }
 
-template <typename T, typename Root>
-const T* type_cast(const Root* object)
+template <typename T, typename Root> const T* type_cast(const Root* object)
 {
     return object && is_a<T>(*object) ? static_cast<const T*>(object) : nullptr;
 }

@@ -8,9 +8,7 @@ namespace qoru::vael::events {
 /// Undo the last recorded edit.
 class UndoEvent : public EventNode<UndoEvent, ModelEvent> {
 public:
-    UndoEvent()
-    {
-    }
+    UndoEvent() { }
 };
 
 } // namespace qoru::vael::events

@@ -10,8 +10,7 @@ namespace qoru::vael::messaging {
 /// Translation between the editor's events and the amplifier's wire messages of type Message.
 /// Implementations keep no mutable state: the command thread and the receive thread may call them
 /// at the same time.
-template <typename Message>
-class ITalsenMessageTranslator {
+template <typename Message> class ITalsenMessageTranslator {
 public:
     virtual ~ITalsenMessageTranslator() = default;
 

@@ -16,62 +16,59 @@ namespace qoru::vael::messaging {
 
 namespace {
 
-    using namespace qoru::vael::events;
-    using interface::AmpIndex;
-    using Helper = qoru::TalsenMessageVXHelper;
-    using Envelope = std::unique_ptr<TalsenMessageVX>;
+using namespace qoru::vael::events;
+using interface::AmpIndex;
+using Helper = qoru::TalsenMessageVXHelper;
+using Envelope = std::unique_ptr<TalsenMessageVX>;
 
-    constexpr ResponseType outgoing = UNSOLICITED;
+constexpr ResponseType outgoing = UNSOLICITED;
 
-    // Slot 0 is wire slot 1. The low 32 bits are taken first, so -1 becomes 0 and nothing overflows.
-    std::int32_t toWireSlot(AmpIndex slot)
-    {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot.index) + 1U);
+// Slot 0 is wire slot 1. The low 32 bits are taken first, so -1 becomes 0 and nothing overflows.
+std::int32_t toWireSlot(AmpIndex slot)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot.index) + 1U);
+}
+
+AmpIndex fromWireSlot(std::int64_t wireSlot)
+{
+    return AmpIndex(wireSlot - 1);
+}
+
+template <typename T> const T* as(const EventRoot* event)
+{
+    return ni::type_cast<T>(event);
+}
+
+// The two parameter reports share their layout; the oneof member's type picks the event's.
+template <typename Status> EventPtr parameterEvent(const Status& status, bool fromAmp)
+{
+    switch (status.type_case()) {
+    case Status::kFloatParameter:
+        return std::make_unique<ParamTypeEvent<float>>(
+            status.nodeid(), status.parameterid(), status.floatparameter(), fromAmp);
+    case Status::kStringParameter:
+        return std::make_unique<ParamTypeEvent<std::string>>(
+            status.nodeid(), status.parameterid(), status.stringparameter(), fromAmp);
+    case Status::kSint32Parameter:
+        return std::make_unique<ParamTypeEvent<int>>(
+            status.nodeid(), status.parameterid(), status.sint32parameter(), fromAmp);
+    case Status::kBoolParameter:
+        return std::make_unique<ParamTypeEvent<bool>>(
+            status.nodeid(), status.parameterid(), status.boolparameter(), fromAmp);
+    case Status::TYPE_NOT_SET:
+        break;
     }
+    return nullptr;
+}
 
-    AmpIndex fromWireSlot(std::int64_t wireSlot)
-    {
-        return AmpIndex(wireSlot - 1);
-    }
-
-    template <typename T>
-    const T* as(const EventRoot* event)
-    {
-        return ni::type_cast<T>(event);
-    }
-
-    // The two parameter reports share their layout; the oneof member's type picks the event's.
-    template <typename Status>
-    EventPtr parameterEvent(const Status& status, bool fromAmp)
-    {
-        switch (status.type_case()) {
-        case Status::kFloatParameter:
-            return std::make_unique<ParamTypeEvent<float>>(status.nodeid(), status.parameterid(),
-                status.floatparameter(), fromAmp);
-        case Status::kStringParameter:
-            return std::make_unique<ParamTypeEvent<std::string>>(status.nodeid(), status.parameterid(),
-                status.stringparameter(), fromAmp);
-        case Status::kSint32Parameter:
-            return std::make_unique<ParamTypeEvent<int>>(status.nodeid(), status.parameterid(),
-                status.sint32parameter(), fromAmp);
-        case Status::kBoolParameter:
-            return std::make_unique<ParamTypeEvent<bool>>(status.nodeid(), status.parameterid(),
-                status.boolparameter(), fromAmp);
-        case Status::TYPE_NOT_SET:
-            break;
-        }
-        return nullptr;
-    }
-
-    template <typename Repeated>
-    std::vector<AmpIndex> fromWireSlots(const Repeated& wireSlots)
-    {
-        std::vector<AmpIndex> slots;
-        slots.reserve(static_cast<std::size_t>(wireSlots.size()));
-        for (const auto wireSlot : wireSlots)
-            slots.push_back(fromWireSlot(static_cast<std::int64_t>(wireSlot)));
-        return slots;
-    }
+template <typename Repeated> std::vector<AmpIndex> fromWireSlots(const Repeated& wireSlots)
+{
+    std::vector<AmpIndex> slots;
+    slots.reserve(static_cast<std::size_t>(wireSlots.size()));
+    for (const auto wireSlot : wireSlots)
+        slots.push_back(fromWireSlot(static_cast<std::int64_t>(wireSlot)));
+    return slots;
+}
 
 } // namespace
 
@@ -184,9 +181,10 @@ EventPtr TalsenMessageTranslatorVX::talsenMessageToEvent(std::unique_ptr<TalsenM
     }
     case TalsenMessageVX::kCurrentPresetStatus: {
         const auto& current = m.currentpresetstatus();
-        const AmpIndex slot = current.has_currentslotindex() ? fromWireSlot(current.currentslotindex()) : AmpIndex();
-        return std::make_unique<CurrentPresetRequestedEvent>(slot, current.currentpresetdirtystatus(),
-            current.currentpresetdata());
+        const AmpIndex slot
+            = current.has_currentslotindex() ? fromWireSlot(current.currentslotindex()) : AmpIndex();
+        return std::make_unique<CurrentPresetRequestedEvent>(
+            slot, current.currentpresetdirtystatus(), current.currentpresetdata());
     }
     case TalsenMessageVX::kSetDspUnitParameterStatus:
         return parameterEvent(m.setdspunitparameterstatus(), false);
@@ -199,13 +197,13 @@ EventPtr TalsenMessageTranslatorVX::talsenMessageToEvent(std::unique_ptr<TalsenM
         return std::make_unique<PresetEditedStatusEvent>(m.preseteditedstatus().presetedited());
     case TalsenMessageVX::kReplaceNodeStatus: {
         const auto& replaced = m.replacenodestatus();
-        return std::make_unique<NodeReplacedEvent>(replaced.nodeidreplaced(), replaced.nodeidreplaced(),
-            replaced.talsenidreplaced());
+        return std::make_unique<NodeReplacedEvent>(
+            replaced.nodeidreplaced(), replaced.nodeidreplaced(), replaced.talsenidreplaced());
     }
     case TalsenMessageVX::kShiftPresetStatus: {
         const auto& shift = m.shiftpresetstatus();
-        return std::make_unique<ShiftPresetEvent>(fromWireSlot(shift.indextoshiftfrom()),
-            fromWireSlot(shift.indextoshiftto()));
+        return std::make_unique<ShiftPresetEvent>(
+            fromWireSlot(shift.indextoshiftfrom()), fromWireSlot(shift.indextoshiftto()));
     }
     case TalsenMessageVX::kSwapPresetStatus: {
         const auto& swap = m.swappresetstatus();
@@ -213,7 +211,8 @@ EventPtr TalsenMessageTranslatorVX::talsenMessageToEvent(std::unique_ptr<TalsenM
     }
     case TalsenMessageVX::kCurrentLoadedPresetIndexBypassStatus: {
         const auto& loaded = m.currentloadedpresetindexbypassstatus();
-        return std::make_unique<CurrentLoadedPresetBypassEvent>(fromWireSlot(loaded.currentloadedpresetindex()),
+        return std::make_unique<CurrentLoadedPresetBypassEvent>(
+            fromWireSlot(loaded.currentloadedpresetindex()),
             std::vector<bool>(loaded.bypassstatus().begin(), loaded.bypassstatus().end()));
     }
     case TalsenMessageVX::kCurrentDisplayedPresetIndexStatus:
@@ -227,7 +226,8 @@ EventPtr TalsenMessageTranslatorVX::talsenMessageToEvent(std::unique_ptr<TalsenM
         return std::make_unique<ClearPresetEvent>(fromWireSlot(m.clearpresetstatus().slotindex()), false);
     case TalsenMessageVX::kNewPresetSavedStatus: {
         const auto& saved = m.newpresetsavedstatus();
-        return std::make_unique<SavePresetAsEvent>(fromWireSlot(saved.presetslot()), saved.presetdata(), false);
+        return std::make_unique<SavePresetAsEvent>(
+            fromWireSlot(saved.presetslot()), saved.presetdata(), false);
     }
     case TalsenMessageVX::kAuditionPresetStatus:
         return std::make_unique<AuditionPresetEvent>(m.auditionpresetstatus().presetdata());
@@ -260,7 +260,8 @@ EventPtr TalsenMessageTranslatorVX::talsenMessageToEvent(std::unique_ptr<TalsenM
     default:
         break;
     }
-    SPDLOG_WARN("*** TalsenMessageTranslatorVX::talsenMessageToEvent {} not handled.", static_cast<int>(m.type_case()));
+    SPDLOG_WARN("*** TalsenMessageTranslatorVX::talsenMessageToEvent {} not handled.",
+        static_cast<int>(m.type_case()));
     return nullptr;
 }
 
@@ -272,7 +273,8 @@ ModalContext TalsenMessageTranslatorVX::modalTypeToContext(interface::ModalState
     return static_cast<ModalContext>(value);
 }
 
-void TalsenMessageTranslatorVX::modalContextToType(int context, interface::ModalState::Type& type, bool& begin)
+void TalsenMessageTranslatorVX::modalContextToType(
+    int context, interface::ModalState::Type& type, bool& begin)
 {
     if (context < 0 || context > 11)
         return;
