@@ -99,7 +99,11 @@ float ParameterModelContinuous::displayThrough(const dsp::StandardTaper* taper, 
 
 void ParameterModelContinuous::setFromDisplay(const dsp::StandardTaper* taper, float low, float high, float d)
 {
-    normalizedValue(static_cast<double>(invert(taper, (d - low) / (high - low))));
+    // The display value is low + (high - low) * remapTaper(linear position), so its inverse gives
+    // the linear position directly; it must not pass through the main taper a second time, or
+    // setting the value shown would store another one.
+    const float linear = invert(taper, (d - low) / (high - low));
+    value((m_max - m_min) * linear + m_min);
 }
 
 float ParameterModelContinuous::displayValue() const

@@ -39,6 +39,8 @@ public:
 
     float displayValue() const override;
     float displayValueMinimized() const override;
+    /// Stores the value whose display value is d (the inverse of displayValue(), clamped to
+    /// [min, max]); without a remap, value(d).
     void displayValue(float d) override;
     void displayValueMinimized(float d) override;
 
