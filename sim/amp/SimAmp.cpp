@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "amp/SimAmp.h"
+
+#include "hid/SimHidRegistry.h"
+#include "link/MakerVendorId.h"
+
+#include <atomic>
+
+namespace qoru::sim {
+
+SimHidDeviceInfo SimAmp::deviceInfo(AmpModel model, bool updateMode)
+{
+    static std::atomic<unsigned> nextSerial { 1 };
+    const AmpIdentity& identity = AmpIdentity::of(model);
+    SimHidDeviceInfo info;
+    info.vendorId = maker_vendor_id();
+    info.productId = updateMode ? identity.updateProductId : identity.normalProductId;
+    info.productString
+        = std::wstring(updateMode ? identity.updateProductString : identity.normalProductString);
+    info.manufacturerString = L"Talsen";
+    info.serialNumber = L"SIM" + std::to_wstring(nextSerial++);
+    return info;
+}
+
+SimAmp::Plugged<FirmwareUpdateAmp> SimAmp::plugFirmwareUpdate(AmpModel model, PlugOptions options)
+{
+    SimHidDeviceInfo info = deviceInfo(model, true);
+    if (!options.productString.empty())
+        info.productString = options.productString;
+    auto amp = std::make_shared<FirmwareUpdateAmp>(model);
+    auto device = SimHidRegistry::instance().attach(std::move(info), amp);
+    return { std::move(amp), std::move(device) };
+}
+
+void SimAmp::detach(const std::shared_ptr<SimHidDevice>& device)
+{
+    SimHidRegistry::instance().detach(device);
+}
+
+} // namespace qoru::sim
