@@ -11,6 +11,18 @@ namespace {
 
 constexpr std::size_t knob_minimum_tokens = 6;
 
+// tokens[first, last) joined with the delimiter.
+std::string join_tokens(const std::vector<std::string>& tokens, std::size_t first, std::size_t last)
+{
+    std::string joined;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i > first)
+            joined += asset_name_delimitor;
+        joined += tokens[i];
+    }
+    return joined;
+}
+
 AssetName parse_knob_tokens(const std::vector<std::string>& tokens)
 {
     const std::size_t n = tokens.size();
@@ -23,11 +35,7 @@ AssetName parse_knob_tokens(const std::vector<std::string>& tokens)
     name.density = parse_pixel_density(tokens[n - 2]);
     name.frame = std::stoi(tokens[n - 3]);
     name.size = parse_size_class(tokens[n - 4]);
-    for (std::size_t i = 1; i + 4 < n; ++i) {
-        if (i > 1)
-            name.key += asset_name_delimitor;
-        name.key += tokens[i];
-    }
+    name.key = join_tokens(tokens, 1, n - 4);
     return name;
 }
 
@@ -60,13 +68,7 @@ std::string plain_asset_key(std::string_view resourceName, const std::vector<std
 {
     if (tokens.size() < 2 || (tokens.back() != "png" && tokens.back() != "svg"))
         return std::string(resourceName);
-    std::string key;
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (i > 0)
-            key += asset_name_delimitor;
-        key += tokens[i];
-    }
-    return key;
+    return join_tokens(tokens, 0, tokens.size() - 1);
 }
 
 SizeClass parse_size_class(const std::string& token)
