@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The asset registry over small tables made in the tests, and over the embedded table.
 #include "assets/Resources.h"
+#include "assets/AssetName.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -244,6 +245,27 @@ TEST(EmbeddedResources, TheBuiltTableIsAccepted)
 {
     const Resources resources;
     EXPECT_NE(resources.getImageDataForKey("LeagueSpartanBold_otf").first, nullptr);
+}
+
+TEST(EmbeddedResources, EveryKnobSetStandsTogetherInAscendingFrameOrder)
+{
+    const Resources resources;
+    const auto names = qoru::vael::ui::ResourceTable::embedded().names;
+    for (const auto& [style, sizes] : resources.knob().entries())
+        for (const auto& [size, densities] : sizes)
+            for (const auto& [density, frames] : densities) {
+                SCOPED_TRACE(style);
+                int previousFrame = -1;
+                for (std::size_t i = 0; i < frames.size(); ++i) {
+                    if (i > 0) {
+                        EXPECT_EQ(frames[i], frames[i - 1] + 1);
+                    }
+                    const int frame
+                        = qoru::vael::ui::AssetName::parse(names[static_cast<std::size_t>(frames[i])]).frame;
+                    EXPECT_GT(frame, previousFrame);
+                    previousFrame = frame;
+                }
+            }
 }
 
 } // namespace
