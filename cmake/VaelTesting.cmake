@@ -16,9 +16,13 @@ function(vael_test)
   if(T_UI)
     list(APPEND labels ui)
   endif()
+  # An empty LABELS value would swallow the next property name, so add it only when there is one.
+  set(properties TIMEOUT 300 ENVIRONMENT "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(labels)
+    list(APPEND properties LABELS "${labels}")
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300
-               ENVIRONMENT "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ${properties})
 endfunction()
