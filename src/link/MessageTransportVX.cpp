@@ -8,7 +8,7 @@
 namespace qoru::vael::messaging {
 
 namespace {
-VXMessageManager& link()
+qoru::VXMessageManager& link()
 {
     return VXMessageManagerWrapper::instance().vx();
 }

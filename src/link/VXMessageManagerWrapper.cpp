@@ -4,7 +4,7 @@
 namespace qoru::vael::messaging {
 
 VXMessageManagerWrapper::VXMessageManagerWrapper()
-    : manager(std::make_unique<VXMessageManager>())
+    : manager(std::make_unique<qoru::VXMessageManager>())
 {
 }
 

@@ -8,8 +8,6 @@
 
 namespace qoru::vael::messaging {
 
-using qoru::VXMessageManager;
-
 /// Holder of the process-wide HID link, created on the first instance() call (thread-safe) and kept
 /// until the process ends. The connection manager lists, opens, drains and closes devices through
 /// instance().vx(); transports forward to the same link.
@@ -20,10 +18,10 @@ public:
     virtual ~VXMessageManagerWrapper();
 
     /// The owned link; valid as long as the wrapper.
-    VXMessageManager& vx() { return *manager; }
+    qoru::VXMessageManager& vx() { return *manager; }
 
 private:
-    std::unique_ptr<VXMessageManager> manager;
+    std::unique_ptr<qoru::VXMessageManager> manager;
 };
 
 } // namespace qoru::vael::messaging

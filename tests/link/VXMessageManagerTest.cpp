@@ -4,6 +4,8 @@
 #include "link/TalsenMessageVXHelper.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <string>
@@ -110,8 +112,31 @@ TEST_F(LinkWire, HeartbeatAfterOneIdleSecondAndTrafficPostponesIt)
     EXPECT_EQ(peer->written()[2], heartbeat_report);
 }
 
+/// Collects what the default logger writes while it lives.
+class LogCapture {
+public:
+    LogCapture()
+        : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64))
+    {
+        spdlog::default_logger()->sinks().push_back(sink);
+    }
+    ~LogCapture() { spdlog::default_logger()->sinks().pop_back(); }
+
+    std::size_t errors() const
+    {
+        std::size_t count = 0;
+        for (const auto& message : sink->last_raw())
+            count += message.level == spdlog::level::err ? 1 : 0;
+        return count;
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
+};
+
 TEST_F(LinkWire, RefusesWhatItCannotSend)
 {
+    LogCapture log;
     EXPECT_FALSE(link->encodeAndSend(std::make_unique<TalsenMessageVX>()))
         << "nothing set encodes to nothing";
     EXPECT_FALSE(link->encodeAndSend(nullptr));
@@ -124,6 +149,7 @@ TEST_F(LinkWire, RefusesWhatItCannotSend)
 
     ASSERT_TRUE(link->closeDevice());
     EXPECT_FALSE(link->encodeAndSend(TalsenMessageVXHelper::getUsbGainRequest(true, UNSOLICITED)));
+    EXPECT_EQ(log.errors(), 4u) << "every refusal is logged at error level";
 }
 
 struct WriteFailureCase {
