@@ -208,6 +208,11 @@ TEST_P(FailureTest, FailsWithItsTextAndLeavesTheDeviceClosed)
 
 using Fault = FirmwareUpdateAmp::Fault;
 using Packet = FirmwareUpdateAmp::Packet;
+FailureCase faultCase(const char* name, FirmwareUpdateAmp::FaultPlan plan, const std::string& text)
+{
+    return { name, [plan] { return withFault(plan); }, text };
+}
+
 const std::string startFailed = "HIDFlasher::flashPayload Failed to send start message!";
 const std::string chunksFailed = "HIDFlasher::flashPayload Failed to send chunk messages!";
 const std::string endFailed = "HIDFlasher::flashPayload Failed to send end message!";
@@ -233,56 +238,16 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailureTest,
                 return plugged;
             },
             "HIDFlasher::flashPayload Failed to open device!", true },
-        FailureCase { "StartRefused",
-            [] {
-                return withFault({ Packet::Start, Fault::Refuse });
-            },
-            startFailed },
-        FailureCase { "StartTimedOut",
-            [] {
-                return withFault({ Packet::Start, Fault::StaySilent });
-            },
-            startFailed },
-        FailureCase { "StartAnsweredWithTwoBytes",
-            [] {
-                return withFault({ Packet::Start, Fault::ShortReply, 0, 2 });
-            },
-            startFailed },
-        FailureCase { "DataRefused",
-            [] {
-                return withFault({ Packet::Data, Fault::Refuse, 1 });
-            },
-            chunksFailed },
-        FailureCase { "DataTimedOut",
-            [] {
-                return withFault({ Packet::Data, Fault::StaySilent, 2 });
-            },
-            chunksFailed },
-        FailureCase { "DataAnsweredWithOneByte",
-            [] {
-                return withFault({ Packet::Data, Fault::ShortReply, 0, 1 });
-            },
-            chunksFailed },
-        FailureCase { "DataAnsweredWith63Bytes",
-            [] {
-                return withFault({ Packet::Data, Fault::ShortReply, 3, 63 });
-            },
-            chunksFailed },
-        FailureCase { "UnpluggedMidFlash",
-            [] {
-                return withFault({ Packet::Data, Fault::Unplug, 2 });
-            },
-            chunksFailed },
-        FailureCase { "EndRefused",
-            [] {
-                return withFault({ Packet::End, Fault::Refuse });
-            },
-            endFailed },
-        FailureCase { "EndTimedOut",
-            [] {
-                return withFault({ Packet::End, Fault::StaySilent });
-            },
-            endFailed }),
+        faultCase("StartRefused", { Packet::Start, Fault::Refuse }, startFailed),
+        faultCase("StartTimedOut", { Packet::Start, Fault::StaySilent }, startFailed),
+        faultCase("StartAnsweredWithTwoBytes", { Packet::Start, Fault::ShortReply, 0, 2 }, startFailed),
+        faultCase("DataRefused", { Packet::Data, Fault::Refuse, 1 }, chunksFailed),
+        faultCase("DataTimedOut", { Packet::Data, Fault::StaySilent, 2 }, chunksFailed),
+        faultCase("DataAnsweredWithOneByte", { Packet::Data, Fault::ShortReply, 0, 1 }, chunksFailed),
+        faultCase("DataAnsweredWith63Bytes", { Packet::Data, Fault::ShortReply, 3, 63 }, chunksFailed),
+        faultCase("UnpluggedMidFlash", { Packet::Data, Fault::Unplug, 2 }, chunksFailed),
+        faultCase("EndRefused", { Packet::End, Fault::Refuse }, endFailed),
+        faultCase("EndTimedOut", { Packet::End, Fault::StaySilent }, endFailed)),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(HIDFlasherTest, FindsNothingWithoutADeviceOfTheMaker)
