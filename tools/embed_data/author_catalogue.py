@@ -415,7 +415,7 @@ GUITAR_AMPS = [
     ("ZELT_Brightwater", "Brightwater Country", "Brightwater Country", 3.0, [0, 3, 2, 1, 4], amp_design("1969_brightwater", "skirted", label="#ffffff", face="#202020", panel="#cfcfcf")),
     ("ZELT_Cinder", "Cinder Punk", "Cinder Punk", 7.0, [0, 1, 2, 3, 4], amp_design("3rd_party_cinder", "radio_top_dark", label="#ff2900", face="#2b0d0d", panel="#555555")),
     ("ZELT_Nightjar", "Nightjar Modern", "Nightjar Modern", 7.5, [0, 1, 2, 3, 4], amp_design("2012_nightjar", "pointer", label="#ffffff", face="#0f1418", panel="#2a3a44")),
-    ("ZELT_Meridian", "Meridian Hi-Fi", "Meridian Hi-Fi", 4.0, [0, 1, 2, 3, 4], amp_design("talsen_meridian", "fluted", "l", label="#fefc5a", face="#101010", panel="#242424", talsen=True)),
+    ("ZELT_Aurelle", "Aurelle Hi-Fi", "Aurelle Hi-Fi", 4.0, [0, 1, 2, 3, 4], amp_design("talsen_aurelle", "fluted", "l", label="#fefc5a", face="#101010", panel="#242424", talsen=True)),
 ]
 
 
@@ -639,7 +639,7 @@ def node_values(uid, family, panel=None, bypassed=False, extra=None):
 
 STYLES = {
     # style: amps, stomp choices, mod choices, delay choices, reverb choices, gain range
-    "clean": (["ZELT_Cadence", "ZELT_Sundial", "ZELT_Meridian", "ZELT_Harbour", "ZELT_Velour"],
+    "clean": (["ZELT_Cadence", "ZELT_Sundial", "ZELT_Aurelle", "ZELT_Harbour", "ZELT_Velour"],
               [None, "ZELT_VelvetComp", "ZELT_GlassBoost"], [None, "ZELT_SilkChorus", "ZELT_TremoloBias", "ZELT_PhaseOrbit"],
               ["ZELT_CrystalDelay", "ZELT_BucketDelay", None], ["ZELT_GrandHall", "ZELT_SteelPlate", "ZELT_SpringTank"], (2.0, 4.0)),
     "crunch": (["ZELT_Thornbury", "ZELT_Ashcombe", "ZELT_Kestrel", "ZELT_Emberglow", "ZELT_Copperline"],
@@ -660,7 +660,7 @@ STYLES = {
     "country": (["ZELT_Brightwater", "ZELT_Harbour", "ZELT_Cadence"],
                 ["ZELT_VelvetComp", "ZELT_TrebleLift"], [None, "ZELT_TremoloBias"],
                 ["ZELT_BucketDelay", "ZELT_TapeEcho"], ["ZELT_SpringTank", "ZELT_SmallRoom"], (2.5, 4.5)),
-    "ambient": (["ZELT_Meridian", "ZELT_Sundial", "ZELT_Cadence", "ZELT_Lumen"],
+    "ambient": (["ZELT_Aurelle", "ZELT_Sundial", "ZELT_Cadence", "ZELT_Lumen"],
                 [None, "ZELT_VelvetComp", "ZELT_EnvFilter"], ["ZELT_SilkChorus", "ZELT_DeepVibe", "ZELT_PhaseOrbit"],
                 ["ZELT_CrystalDelay", "ZELT_TapeEcho"], ["ZELT_Shimmer", "ZELT_GrandHall"], (2.0, 4.0)),
     "fuzz": (["ZELT_Kestrel", "ZELT_Emberglow", "ZELT_Cinder", "ZELT_Ashcombe"],
@@ -698,7 +698,7 @@ BASS_STYLES = {
 BRANTOR_PRESETS = """
 clean: GLASS/CLEAN SUNDAY/MORNING CRYSTAL/CLEAR SPARKLE/CLEAN SILVER/LINING PURE/TONE BRIGHT/SIDE SOFT/FOCUS
 clean: CLEAN/MACHINE DAYLIGHT/ARPEGGIO NEON/LIGHTS GOLDEN/HOUR CHIME/TIME WARM/BATH
-crunch: ROCK/RHYTHM CLASSIC/CRUNCH STADIUM/ROCK GARAGE/DAYS BRITISH/CRUNCH POWER/CHORDS ARENA/RIFFS HOT/ROD
+crunch: ROCK/RHYTHM CLASSIC/CRUNCH STADIUM/ROCK GARAGE/DAYS BRITISH/CRUNCH POWER/CHORDS ARENA/RIFFS SPEED/DEMON
 crunch: DIRT/ROAD OPEN/ROAD HIGHWAY/RHYTHM BARN/BURNER SAND/GRIT RED/LINE
 blues: DELTA/BLUES MIDNIGHT/BLUES SLOW/BURN SMOKY/BAR TEXAS/HEAT CROSS/TOWN BLUE/MONDAY SWAMP/WATER
 blues: RAINY/NIGHT JUKE/JOINT WHISKEY/NEAT SOUL/SHUFFLE
@@ -725,7 +725,7 @@ drive: STONER/ROCK GARAGE/BASS HARD/ROCK PUNK/BASS BURNING/LOW HOT/WIRE
 heavy: METAL/BASS DOOM/BASS SLUDGE/TONE DJENT/BASS HEAVY/LOWS THRASH/BASS DOWN/TUNED CRUSH/LOW SEISMIC/SHIFT TECTONIC/PLATE
 funk: SLAP/FUNK POP/SLAP FUNK/MACHINE AUTO/WAH DISCO/BASS QUACK/ATTACK FUNKY/FILTER SYNTH/FUNK GHOST/NOTE GROOVE/POCKET
 synth: SUB/SYNTH SYNTH/WAVE ROBOT/BASS OCTAVE/DOWN RETRO/SYNTH LASER/BASS ACID/LINE DARK/SYNTH PULSE/WIDTH
-jazz: JAZZ/BASS WALKING/LINE UPRIGHT/TONE FUSION/LEAD SMOOTH/JAZZ BEBOP/WALK LATIN/GROOVE COOL/JAZZ
+jazz: JAZZ/CLUB WALKING/LINE UPRIGHT/TONE FUSION/LEAD SMOOTH/JAZZ BEBOP/WALK LATIN/GROOVE COOL/JAZZ
 fuzz: FUZZ/BASS SATURN/FUZZ VELVET/FUZZ BIG/FUZZ MONSTER/FUZZ
 """
 
