@@ -3,7 +3,7 @@
 add_library(vael_warnings INTERFACE)
 add_library(vael::warnings ALIAS vael_warnings)
 target_compile_options(vael_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
   -Wno-missing-field-initializers
   $<$<BOOL:${VAEL_WERROR}>:-Werror>)
 

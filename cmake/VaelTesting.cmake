@@ -19,6 +19,7 @@ function(vael_test)
   # An empty LABELS value would swallow the next property name, so add it only when there is one.
   set(properties TIMEOUT 300 ENVIRONMENT "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(labels)
+    string(REPLACE ";" "\\;" labels "${labels}")
     list(APPEND properties LABELS "${labels}")
   endif()
   gtest_discover_tests(${T_NAME}
