@@ -487,9 +487,11 @@ for uid, name, gain, design in BASS_AMPS:
     else:
         vx = ["gain", "bass", "lowMid", "highMid", "treble", "volume"]
         order = [0, 1, 2, 3, 4, 5, 6, 7, 8]
-    offer = None if uid in UNOFFERED_BASS else {"dravik-vx": {"amp": name.split()[0].upper()[:11]}}
+    # Models the editor does not offer are never drawn, so they have no design.
+    offered = uid not in UNOFFERED_BASS
+    offer = {"dravik-vx": {"amp": name.split()[0].upper()[:11]}} if offered else None
     unit(uid, name, "amp", bypass=False, params=params, vx_params=vx, vx_order=bmt, dravik_order=bmt, order=order,
-         families=BASS, offer=offer, design=design, short=name.split()[0])
+         families=BASS, offer=offer, design=design if offered else None, short=name.split()[0])
 
 # ---- the older series only -------------------------------------------------------------------
 OLD_AMPS = ["Foxglove Crunch", "Brambling Clean", "Larkspur Lead", "Wrenfield Blues", "Ironbark Heavy",
@@ -839,6 +841,8 @@ def build_presets(family):
         slots = {"amp": (amp, node_values(amp, family, amp_panel(amp, rng, gain, style)))}
         for slot, choices in (("stomp", stomps), ("mod", mods), ("delay", delays)):
             uid = rng.choice(choices)
+            if uid is not None and any(uid == chosen for chosen, _ in slots.values()):
+                uid = None  # one unit once per chain
             slots[slot] = effect(uid, family, rng, effect_panel(uid, rng, style) if uid else None,
                                  bypassed=(slot == "stomp" and rng.random() < 0.15))
         if family == "brantor-vx":

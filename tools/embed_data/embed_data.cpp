@@ -508,6 +508,8 @@ ojson deriveProfile(const Family& f, const ojson& profiles)
             errors.add(where, id + " is offered but is not in the family's list");
         else if (amp != ((*units[unitIndex[id]].record)["subcategory"]["vx"] == "amp"))
             errors.add(where, id + (amp ? " is not an amplifier" : " is an amplifier offered as an effect"));
+        else if (id != kPassthru && !units[unitIndex[id]].record->contains("design"))
+            errors.add(where, id + " is offered but has no design to draw it with");
         if (label.empty() || label.size() > 18)
             errors.add(where, id + ": menu label \"" + label + "\" must have 1 to 18 characters");
     };
