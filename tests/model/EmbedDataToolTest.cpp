@@ -158,6 +158,8 @@ const Fault kFaults[] = {
         "4 delay units, expected 3" },
     { "ProfileCountWrong", [](Data& d) { unit(d, "ZELT_GlassBoost")["offer"].erase("brantor-vx"); },
         "category stomp offers 11 units, expected 12" },
+    { "OfferedUnitWithoutDesign", [](Data& d) { unit(d, "ZELT_TapeEcho").erase("design"); },
+        "ZELT_TapeEcho is offered but has no design" },
     { "PresetUnitNotOffered",
         [](Data& d) { presetNode(d.brantor["factoryPresets"][3], "stomp")["TalsenId"] = "ZELT_LevelTrim"; },
         "ZELT_LevelTrim is not offered for this slot" },
