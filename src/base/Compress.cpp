@@ -35,6 +35,9 @@ io::zlib_params streamParameters()
 
 void compress(const std::istream& input, std::ostream& output)
 {
+    if (input.rdbuf() == nullptr) {
+        throw std::ios_base::failure("qoru::compress: the input stream has no buffer");
+    }
     io::filtering_streambuf<io::input> in;
     in.push(io::zlib_compressor(streamParameters(), kBufferSize), kBufferSize);
     in.push(*input.rdbuf(), kBufferSize);

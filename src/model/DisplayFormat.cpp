@@ -57,8 +57,15 @@ std::string DisplayFormat::checked(const std::string& format, const std::string&
     if (format.find('\0') == std::string::npos && isUsable(format)) {
         return format;
     }
+    // The text comes from data: show control bytes as '?' so it cannot break the log line.
+    std::string shown = format;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = '?';
+        }
+    }
     spdlog::warn("Parameter {}: display format \"{}\" is not a single number conversion; using \"{}\"", where,
-        format, kFallback);
+        shown, kFallback);
     return kFallback;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/ExponentialCurve.h"
 #include "model/ITaper.h"
 
 namespace qoru::dsp {
@@ -9,17 +10,18 @@ namespace qoru::dsp {
 /// The base b must be positive and not 1.
 class TaperExponential final : public ITaper {
 public:
-    explicit TaperExponential(float base);
+    explicit TaperExponential(float base)
+        : m_curve(base)
+    {
+    }
 
-    float calc(float x) const override;
-    float invert(float y) const override;
+    float calc(float x) const override { return m_curve.rise(x); }
+    float invert(float y) const override { return m_curve.fall(y); }
 
-    float base() const { return m_base; }
+    float base() const { return m_curve.base(); }
 
 private:
-    float m_base;
-    float m_reciprocalLogBase; // 1 / ln b
-    float m_reciprocalBaseMinusOne; // 1 / (b - 1)
+    ExponentialCurve m_curve;
 };
 
 } // namespace qoru::dsp

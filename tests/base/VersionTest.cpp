@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Version.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,6 +39,16 @@ TEST(Version, ParsesLeniently)
     for (const auto& c : cases) {
         EXPECT_EQ(components(qoru::Version(c.text)), c.expected) << '"' << c.text << '"';
     }
+}
+
+TEST(Version, TextWithoutAVersionIsLogged)
+{
+    const qoru::testing::LogCapture log;
+    (void)qoru::Version("v1.2.3");
+    (void)qoru::Version("1.2.3");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"v1.2.3\""), std::string::npos) << lines[0];
 }
 
 TEST(Version, StringHasFourComponents)

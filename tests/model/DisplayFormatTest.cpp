@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DisplayFormat.h"
+#include "../base/LogCapture.h"
+#include "ParameterEntries.h"
 #include "model/ParameterModelContinuous.h"
 
 #include <gtest/gtest.h>
@@ -65,16 +67,19 @@ TEST(DisplayFormat, FormatsBoundedAndFallsBack)
 
 TEST(DisplayFormat, DefinitionFormatsAreCheckedWhenRead)
 {
-    const nlohmann::json entry = { { "controlType", "continuous" }, { "controlId", "gain" },
-        { "displayName", "Gain" }, { "displayType", "knob" }, { "paramGuiObjectNameMaximized", "a" },
-        { "paramGuiObjectNameMinimized", "b" }, { "min", 0 }, { "max", 1 }, { "format", "%s%s%n" },
-        { "remap", { { "min", 0 }, { "max", 10 }, { "format", "%d" } } } };
+    const nlohmann::json entry = qoru::vael::model::testing::uiParameter("continuous", "gain",
+        { { "min", 0 }, { "max", 1 }, { "format", "%s%s%n" },
+            { "remap", { { "min", 0 }, { "max", 10 }, { "format", "%d" } } } });
+    const qoru::testing::LogCapture log;
     qoru::vael::model::ParameterModelContinuous p(entry);
+    ASSERT_EQ(log.lines().size(), 2u); // one warning per bad format, when read
+    EXPECT_NE(log.lines()[0].find("warning Parameter gain"), std::string::npos) << log.lines()[0];
     p.value(0.5f);
     EXPECT_EQ(p.format(), "%f");
     EXPECT_EQ(p.valueString(), "0.500000");
     EXPECT_EQ(p.displayValueString(), "5.000000");
     EXPECT_EQ(p.stringFromValue(2.0f, "%p"), "2.000000");
+    EXPECT_EQ(log.lines().size(), 2u); // formatting itself falls back silently
 }
 
 } // namespace

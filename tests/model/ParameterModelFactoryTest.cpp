@@ -4,6 +4,8 @@
 #include "model/ParameterModelDiscrete.h"
 #include "model/ParameterModelListBool.h"
 
+#include "ParameterEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,14 +15,7 @@ namespace {
 using nlohmann::json;
 using namespace qoru::vael::model;
 
-json uiParameter(const char* controlType, const char* id, json extra = json::object())
-{
-    json e = { { "controlType", controlType }, { "controlId", id }, { "displayName", id },
-        { "displayType", "knob" }, { "paramGuiObjectNameMaximized", "max" },
-        { "paramGuiObjectNameMinimized", "min" } };
-    e.update(extra);
-    return e;
-}
+using qoru::vael::model::testing::uiParameter;
 
 json definition(json ui, json defaults = json::object())
 {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ParameterModelListBool.h"
 
+#include "../base/LogCapture.h"
+#include "ParameterEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -12,14 +15,7 @@ using nlohmann::json;
 using qoru::vael::model::ParameterModelList;
 using qoru::vael::model::ParameterModelListBool;
 
-json listEntry(const char* controlType, const char* id, json extra)
-{
-    json e = { { "controlType", controlType }, { "controlId", id }, { "displayName", id },
-        { "displayType", "multi" }, { "paramGuiObjectNameMaximized", "max" },
-        { "paramGuiObjectNameMinimized", "min" } };
-    e.update(extra);
-    return e;
-}
+using qoru::vael::model::testing::uiParameter;
 
 std::vector<std::string> numbered(int count)
 {
@@ -32,7 +28,7 @@ std::vector<std::string> numbered(int count)
 
 TEST(ParameterModelList, ListBoolWithoutItemsIsFalseTrue)
 {
-    const ParameterModelListBool p(listEntry("listBool", "bright", json::object()));
+    const ParameterModelListBool p(uiParameter("listBool", "bright", json::object()));
     EXPECT_EQ(p.values(), (std::vector<std::string> { "false", "true" }));
     EXPECT_EQ(p.numSteps(), 2);
     EXPECT_EQ(p.normalizedValue(), 0.0);
@@ -42,7 +38,7 @@ TEST(ParameterModelList, ListBoolWithoutItemsIsFalseTrue)
 
 TEST(ParameterModelList, RemappedSwitchShowsAndParsesDisplayItems)
 {
-    const json bright = listEntry("list", "bright",
+    const json bright = uiParameter("list", "bright",
         { { "listItems", { "off", "on" } }, { "remap", { { "listItems", { "OFF", "ON" } } } } });
     ParameterModelList p(bright);
     p.index(0);
@@ -57,7 +53,8 @@ TEST(ParameterModelList, RemappedSwitchShowsAndParsesDisplayItems)
     for (const auto& t : typed) {
         EXPECT_EQ(p.convertStringDisplayValueToNormalized(t.text), t.position) << '"' << t.text << '"';
     }
-    const ParameterModelList withoutRemap(listEntry("list", "bright", { { "listItems", { "off", "on" } } }));
+    const ParameterModelList withoutRemap(
+        uiParameter("list", "bright", { { "listItems", { "off", "on" } } }));
     EXPECT_EQ(withoutRemap.convertStringDisplayValueToNormalized("on"), std::nullopt);
 
     p.displayValue(std::string("ON"));
@@ -124,7 +121,7 @@ TEST(ParameterModelList, EveryPositionReadBackSelectsItsItem)
 
 TEST(ParameterModelList, TextsOutsideTheItemsAreKept)
 {
-    ParameterModelList p(listEntry("list", "cabsimType", { { "listItems", { "none", "4x12" } } }));
+    ParameterModelList p(uiParameter("list", "cabsimType", { { "listItems", { "none", "4x12" } } }));
     p.value("4x12");
     EXPECT_EQ(p.index(), 1);
     p.value("xyz");
@@ -139,33 +136,42 @@ TEST(ParameterModelList, TextsOutsideTheItemsAreKept)
 
 TEST(ParameterModelList, ValuesFromPresetData)
 {
-    ParameterModelList list(listEntry("list", "cabsimType", { { "listItems", { "none", "4x12" } } }));
+    const qoru::testing::LogCapture log;
+    ParameterModelList list(uiParameter("list", "cabsimType", { { "listItems", { "none", "4x12" } } }));
     list.deserializeValue(json { { "cabsimType", "4x12" } });
     EXPECT_EQ(list.index(), 1);
     list.deserializeValue(json::object()); // empty: silently nothing
+    EXPECT_TRUE(log.lines().empty());
     list.deserializeValue(json { { "gain", 0.5 } }); // missing: logged, nothing changes
     EXPECT_EQ(list.value(), "4x12");
     EXPECT_THROW(list.deserializeValue(json { { "cabsimType", 1 } }), json::type_error);
+    EXPECT_EQ(list.value(), "4x12");
 
-    ParameterModelListBool bright(listEntry("listBool", "bright", json::object()));
+    ParameterModelListBool bright(uiParameter("listBool", "bright", json::object()));
     bright.deserializeValue(json { { "bright", true } });
     EXPECT_TRUE(bright.valueBool());
     bright.deserializeValue(json { { "gain", 0.5 } });
     EXPECT_TRUE(bright.valueBool());
     EXPECT_THROW(bright.deserializeValue(json { { "bright", "true" } }), json::type_error);
+
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "error ParameterModelList::deserializeValue missing cabsimType from preset data",
+            "error ParameterModelListBool::deserializeValue missing bright from preset data: "
+            "{\"gain\":0.5}" }));
 }
 
 TEST(ParameterModelList, DefinitionErrors)
 {
-    EXPECT_THROW(ParameterModelList(listEntry("list", "x", { { "listItems", "a" } })), json::type_error);
+    EXPECT_THROW(ParameterModelList(uiParameter("list", "x", { { "listItems", "a" } })), json::type_error);
     EXPECT_THROW(
-        ParameterModelList(listEntry("list", "x", { { "listItems", { "a", 2 } } })), json::type_error);
+        ParameterModelList(uiParameter("list", "x", { { "listItems", { "a", 2 } } })), json::type_error);
     EXPECT_THROW(
-        ParameterModelList(listEntry("list", "x", { { "remap", json::object() } })), json::out_of_range);
+        ParameterModelList(uiParameter("list", "x", { { "remap", json::object() } })), json::out_of_range);
     // Lists that no lookup could stay inside are refused when read.
-    EXPECT_THROW(ParameterModelList(listEntry("list", "x", { { "listItems", json::array() } })),
+    EXPECT_THROW(ParameterModelList(uiParameter("list", "x", { { "listItems", json::array() } })),
         std::invalid_argument);
-    EXPECT_THROW(ParameterModelList(listEntry("list", "x",
+    EXPECT_THROW(ParameterModelList(uiParameter("list", "x",
                      { { "listItems", { "a", "b" } }, { "remap", { { "listItems", { "A" } } } } })),
         std::invalid_argument);
 }

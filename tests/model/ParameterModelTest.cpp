@@ -2,6 +2,8 @@
 #include "model/ParameterModelContinuous.h"
 #include "model/ParameterModelDiscrete.h"
 
+#include "ParameterEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,14 +16,10 @@ using qoru::vael::model::ParameterModel;
 using qoru::vael::model::ParameterModelContinuous;
 using qoru::vael::model::ParameterModelDiscrete;
 
-// A "uiParameters" entry with the required keys and `extra` merged over them.
-json entry(const char* controlType, json extra)
+// A "uiParameters" entry of the control "gain" with `extra` merged over the required keys.
+json entry(const char* controlType, const json& extra)
 {
-    json e = { { "controlType", controlType }, { "controlId", "gain" }, { "displayName", "Gain" },
-        { "displayType", "knob" }, { "paramGuiObjectNameMaximized", "gainMax" },
-        { "paramGuiObjectNameMinimized", "gainMin" } };
-    e.update(extra);
-    return e;
+    return qoru::vael::model::testing::uiParameter(controlType, "gain", extra);
 }
 
 struct ContinuousCase {

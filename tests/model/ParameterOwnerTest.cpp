@@ -3,6 +3,8 @@
 #include "model/ParameterModelContinuous.h"
 #include "model/ParameterModelFactory.h"
 
+#include "ParameterEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -12,14 +14,7 @@ namespace {
 using nlohmann::json;
 using namespace qoru::vael::model;
 
-json uiParameter(const char* controlType, const char* id, json extra = json::object())
-{
-    json e = { { "controlType", controlType }, { "controlId", id }, { "displayName", id },
-        { "displayType", "knob" }, { "paramGuiObjectNameMaximized", "max" },
-        { "paramGuiObjectNameMinimized", "min" } };
-    e.update(extra);
-    return e;
-}
+using qoru::vael::model::testing::uiParameter;
 
 // A unit with bypass and tap tempo, a continuous gain and a cabinet list.
 class ParameterOwnerTest : public ::testing::Test {
