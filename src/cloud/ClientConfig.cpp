@@ -5,6 +5,8 @@
 
 #include <boost/asio/ssl/context.hpp>
 
+#include <stdexcept>
+
 namespace qoru::connect {
 
 web::http::client::http_client_config make_client_config()
@@ -20,8 +22,15 @@ void trust_ca_file(web::http::client::http_client_config& config, const std::str
         return;
     }
     // The library has already loaded the system's store into the context; this adds to it.
-    config.set_ssl_context_callback(
-        [caFile](boost::asio::ssl::context& context) { context.load_verify_file(caFile); });
+    config.set_ssl_context_callback([caFile](boost::asio::ssl::context& context) {
+        boost::system::error_code error;
+        context.load_verify_file(caFile, error);
+        if (error) {
+            // The request's task fails with this before any connection is attempted.
+            throw std::runtime_error(
+                "Cannot load the trusted certificate authorities from " + caFile + ": " + error.message());
+        }
+    });
 }
 
 } // namespace qoru::connect

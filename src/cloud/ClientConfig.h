@@ -14,7 +14,7 @@ web::http::client::http_client_config make_client_config();
 
 /// Makes `config` trust the PEM certificate authorities in `caFile` as well as the system's store; an
 /// empty path changes nothing. The file is read when a connection is set up: an unreadable or
-/// malformed file fails that request with the TLS library's error.
+/// malformed file fails that request with std::runtime_error naming the file.
 void trust_ca_file(web::http::client::http_client_config& config, const std::string& caFile);
 
 } // namespace qoru::connect

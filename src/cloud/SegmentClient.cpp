@@ -183,7 +183,11 @@ void SegmentClient::request(
             body["context"] = context;
         }
         message.set_request_uri(path);
-        message.set_body(body);
+        // Compact UTF-8 JSON text. Sent as bytes: cpprestsdk's text body path reinterprets a char
+        // buffer as a byte buffer, which the undefined-behaviour sanitizer rightly rejects.
+        const auto text = body.serialize();
+        message.headers().set_content_type("application/json");
+        message.set_body(std::vector<unsigned char>(text.begin(), text.end()));
     } catch (...) {
         buildFailure = std::current_exception();
     }

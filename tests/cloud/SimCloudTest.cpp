@@ -139,9 +139,17 @@ TEST_F(SimCloudTest, ClientsThatDoNotTrustTheTestCaAreRefused)
     TestCertificateAuthority other;
     web::http::client::http_client_config trustsOther;
     connect::trust_ca_file(trustsOther, other.caFile());
+    web::http::client::http_client_config missingFile;
+    connect::trust_ca_file(missingFile, other.directory() + "/missing.pem");
     for (const auto& untrusting : { web::http::client::http_client_config(), trustsOther }) {
         EXPECT_THROW(send(cloud.signIn().baseUri(), untrusting, Call { web::http::methods::GET, "/logout" }),
             web::http::http_exception);
+    }
+    try {
+        send(cloud.signIn().baseUri(), missingFile, Call { web::http::methods::GET, "/logout" });
+        ADD_FAILURE() << "a missing CA file was ignored";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("missing.pem"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(cloud.signIn().requests().empty());
 }
