@@ -3,6 +3,8 @@
 
 #include "model/EmbeddedDeviceData.h"
 
+#include <stdexcept>
+
 namespace qoru::vael::model {
 
 const nlohmann::json ZELTCache::kNullJson;
@@ -42,8 +44,14 @@ void ZELTCache::cacheDspUnitData()
 
 void ZELTCache::cacheDpsUnitData(int count, const char* const* texts, Map& target)
 {
+    if (count > 0 && texts == nullptr)
+        throw std::invalid_argument(
+            "ZELTCache::cacheDpsUnitData: no texts for a count of " + std::to_string(count));
     Map parsed = target;
     for (int i = 0; i < count; ++i) {
+        if (texts[i] == nullptr)
+            throw std::invalid_argument(
+                "ZELTCache::cacheDpsUnitData: text " + std::to_string(i) + " is missing");
         // Strict: no comments, no callback; exceptions on any error.
         nlohmann::json doc = nlohmann::json::parse(texts[i], nullptr, true, false);
         std::string id = doc.at("TalsenId").get<std::string>();

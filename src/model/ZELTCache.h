@@ -51,7 +51,8 @@ public:
     void cacheDspUnitData();
 
     /// Parses `count` texts in order and stores each under its "TalsenId" in `target`; a later
-    /// text with the same id replaces the earlier one. On failure `target` is left as it was.
+    /// text with the same id replaces the earlier one. On failure `target` is left as it was; a
+    /// missing text (a null pointer within the count) throws std::invalid_argument.
     static void cacheDpsUnitData(int count, const char* const* texts, Map& target);
 
     /// What a failed lookup returns: a null document.

@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, ZELTCacheRefuses,
         BadText { "NotAnObject", "[1,2]" }),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(ZELTCache, MissingTextsAreRefusedNotRead)
+{
+    ZELTCache::Map map;
+    EXPECT_THROW(ZELTCache::cacheDpsUnitData(3, nullptr, map), std::invalid_argument);
+    const std::vector<const char*> holes = { R"({"TalsenId":"ZELT_A"})", nullptr };
+    EXPECT_THROW(ZELTCache::cacheDpsUnitData(2, holes.data(), map), std::invalid_argument);
+    EXPECT_TRUE(map.empty());
+}
+
 TEST(ZELTCache, FailedReparseKeepsTheOldMaps)
 {
     ZELTCache::Map map;
