@@ -174,6 +174,9 @@ def unit(uid, display, kind, vx=None, pw=None, params=(), vx_params=None, dravik
     if offer:
         record["offer"] = offer
     if design:
+        if design["kind"] == "case":
+            shown = max(len(entry["parameters"]) for fam, entry in lists.items() if fam != "pw")
+            design["knobs"]["layouts"] = ARRANGEMENTS.get(shown, ["threePerRow"])
         record["design"] = design
     UNITS.append(record)
     BY_ID[uid] = record
@@ -181,18 +184,30 @@ def unit(uid, display, kind, vx=None, pw=None, params=(), vx_params=None, dravik
 
 
 def amp_design(stem, style, size="m", label="#ffffff", face="#2b2b2b", panel="#c8b48a", talsen=False):
+    # The maker's own heads carry their knob titles above the knobs.
     return {"kind": "amp", "stem": stem, "isTalsen": talsen,
+            "indicator": "3rdparty" if stem.startswith("3rd_party_") else "jewel",
             "knobs": {"style": style, "size": {"s": "small", "m": "medium", "l": "large"}[size],
-                      "labelColor": label},
+                      "labelColor": label, "labelPosition": "top" if talsen else "bottom"},
             "colours": {"face": face, "panel": panel}}
 
 
-def case_design(colour, effect, style="barrel", size="s", label="#ffffff", stem=None):
-    return {"kind": "case", "stem": stem or "case_talsen_generic_" + colour,
-            "thumbnail": "" if stem else "case_talsen_generic_" + effect, "isTalsen": stem is None,
-            "knobs": {"style": style, "size": {"s": "small", "m": "medium", "l": "large"}[size],
-                      "labelColor": label},
-            "colours": {"case": colour}}
+def case_design(colour, effect, style="barrel", size="s", label="#ffffff", stem=None, stomp=None):
+    generic = stem is None
+    design = {"kind": "case", "stem": stem or "case_talsen_generic_" + colour,
+              "thumbnail": "" if stem else "case_talsen_generic_" + effect, "isTalsen": generic,
+              "indicator": "jewel" if generic else "3rdparty",
+              "stomp": stomp or ("talsen_generic" if generic else "3rdparty"),
+              "knobs": {"style": style, "size": {"s": "small", "m": "medium", "l": "large"}[size],
+                        "labelColor": label},
+              "colours": {"case": colour} if generic else {}}
+    if generic:
+        design["banner"] = "name"  # a plain case shows the unit's name
+    return design
+
+
+# Knob arrangements by the number of knobs a pedal shows, best first.
+ARRANGEMENTS = {0: ["noItems"], 1: ["oneRow"], 2: ["oneRowOfTwo"], 3: ["oneRowOfThree"], 4: ["twoAndTwo", "oneRow"]}
 
 
 BOTH = ("pw", "brantor-vx", "dravik-vx")
@@ -223,7 +238,7 @@ unit("ZELT_BassContour", "Bass Contour EQ", "utility", bypass=True, short="Conto
      params=[band("low", "Low", 2.0), band("lowMid", "Low Mid", -1.0), band("highMid", "High Mid", 1.0),
              band("high", "High", 0.0), trim("level", "Level", 0.0, -12.0, 12.0)],
      families=("dravik-vx",), offer={"dravik-vx": {"eq": "CONTOUR"}},
-     design=case_design("slate", "eq", "radio_top_ivory", "s", "#000000"))
+     design=case_design("slate", "eq", "radio_top_ivory", "s", "#000000", stomp="pad"))
 unit("ZELT_DIBlend", "DI Blend", "utility", params=[percent("blend", "Blend", 30.0),
      freq("crossover", "Crossover", 60.0, 600.0, 180.0)], families=BASS, ins=1, outs=2)
 
@@ -285,7 +300,7 @@ unit("ZELT_PitchOctave", "Octaver", "stomp", pw="pitch", bypass=True,
 unit("ZELT_FiveBand", "Five Band EQ", "stomp", pw="eq", bypass=True, short="5 Band EQ",
      params=[band("band100", "100"), band("band400", "400"), band("band800", "800"), band("band1k6", "1.6k"),
              band("band3k2", "3.2k"), trim("level", "Level", 0.0, -12.0, 12.0)],
-     offer={"brantor-vx": {"stomp": "5 BAND EQ"}}, design=case_design("charcoal", "eq", label="#fefc5a"))
+     offer={"brantor-vx": {"stomp": "5 BAND EQ"}}, design=case_design("charcoal", "eq", label="#fefc5a", stomp="pad"))
 unit("ZELT_BassGrit", "Bass Grit", "stomp", pw="distortion", bypass=True,
      params=[knob("grit", "Grit", 5.0, "t40"), percent("blend", "Blend", 50.0), knob("tone", "Tone", 5.0),
              level("level", "Level", 5.0), freq("lowPass", "Low Pass", 80.0, 400.0, 150.0)],

@@ -338,6 +338,36 @@ void checkDesign(const ojson& r, const std::string& where)
     for (const auto& [name, value] : colours.items())
         if (!value.is_string() || (kind == "amp" && !std::regex_match(value.get<std::string>(), colour)))
             errors.add(where, "colour " + name + " must be #rrggbb");
+    const std::string indicator = d.value("indicator", "");
+    if (indicator != "" && indicator != "jewel" && indicator != "3rdparty")
+        errors.add(where, "indicator lamp \"" + indicator + "\" does not exist");
+    const std::string stomp = d.value("stomp", "");
+    if (kind == "case" && stomp != "3rdparty" && stomp != "talsen_generic" && stomp != "pad")
+        errors.add(where, "a pedal needs a footswitch: 3rdparty, talsen_generic or pad");
+    if (kind == "amp" && d.contains("stomp"))
+        errors.add(where, "an amplifier has no footswitch");
+    const std::string position = knobs.value("labelPosition", "bottom");
+    if (position != "top" && position != "bottom")
+        errors.add(where, "knob labels sit at the top or the bottom");
+    // The knob arrangements, best first; one of them must hold every knob the pedal shows.
+    static const std::map<std::string, int> capacity = { { "noItems", -1 }, { "oneRow", -1 },
+        { "oneRowOfTwo", 2 }, { "oneRowOfThree", 3 }, { "twoAndTwo", 4 }, { "threePerRow", -1 } };
+    if (knobs.contains("layouts")) {
+        std::size_t shown = 0;
+        for (const auto& [list, entry] : r["lists"].items())
+            if (list != "pw")
+                shown = std::max(shown, entry.value("parameters", ojson::array()).size());
+        bool fits = false;
+        for (const auto& name : knobs["layouts"]) {
+            auto it = capacity.find(name.is_string() ? name.get<std::string>() : std::string());
+            if (it == capacity.end())
+                errors.add(where, "knob arrangement " + name.dump() + " does not exist");
+            else
+                fits = fits || it->second < 0 || static_cast<std::size_t>(it->second) >= shown;
+        }
+        if (!fits)
+            errors.add(where, "no knob arrangement holds its " + std::to_string(shown) + " knobs");
+    }
 }
 
 void checkUnit(const ojson& r)
