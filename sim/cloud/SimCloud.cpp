@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/SimCloud.h"
 
+#include <cpprest/asyncrt_utils.h>
 #include <cpprest/base_uri.h>
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,23 @@ std::string bearer_token(const RecordedRequest& request)
     const std::string prefix = "Bearer ";
     return authorization.compare(0, prefix.size(), prefix) == 0 ? authorization.substr(prefix.size())
                                                                 : std::string();
+}
+
+// The client id of a Basic "Authorization" header ("id:secret", each form-encoded), or empty.
+std::string basic_client_id(const RecordedRequest& request)
+{
+    const std::string authorization = request.header("Authorization");
+    const std::string prefix = "Basic ";
+    if (authorization.compare(0, prefix.size(), prefix) != 0) {
+        return {};
+    }
+    try {
+        const auto bytes = utility::conversions::from_base64(authorization.substr(prefix.size()));
+        const std::string credentials(bytes.begin(), bytes.end());
+        return web::uri::decode(credentials.substr(0, credentials.find(':')));
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // A JSON object body, or a discarded value.
@@ -154,8 +172,9 @@ struct SimCloud::State {
         const std::string code = token("code");
         codes.insert(code);
         ScriptedReply reply = ScriptedReply::empty(302);
-        reply.headers["Location"] = field("redirect_uri") + "?code=" + code
-            + "&state=" + web::uri::encode_data_string(field("state"));
+        const std::string redirect = field("redirect_uri");
+        reply.headers["Location"] = redirect + (redirect.find('?') == std::string::npos ? "?" : "&")
+            + "code=" + code + "&state=" + web::uri::encode_data_string(field("state"));
         return reply;
     }
 
@@ -167,7 +186,7 @@ struct SimCloud::State {
             return found == form.end() ? std::string() : found->second;
         };
         std::lock_guard lock(mutex);
-        if (!clientId.empty() && field("client_id") != clientId) {
+        if (!clientId.empty() && field("client_id") != clientId && basic_client_id(request) != clientId) {
             return error_reply(400, "invalid_client");
         }
         Json reply { { "token_type", "Bearer" }, { "expires_in", tokenLifetime } };

@@ -2,6 +2,7 @@
 // The local cloud over real TLS: trust through the CA-file setting, refusal without it, and the default
 // behaviour of every endpoint the cloud client talks to.
 #include "cloud/SimCloud.h"
+#include "LoopbackSettings.h"
 #include "cloud/AccountJson.h"
 #include "cloud/ClientConfig.h"
 #include "cloud/Environment.h"
@@ -69,27 +70,13 @@ Call json_post(std::string path, const Json& body)
     return Call { web::http::methods::POST, std::move(path), body.dump(), "application/json", {} };
 }
 
-connect::ServiceSettings loopback_settings(SimCloud& cloud)
-{
-    connect::ServiceSettings settings = connect::ServiceSettings::defaults();
-    for (auto* environment : { &settings.qa, &settings.active, &settings.prod }) {
-        *environment = { "vaeltestclient000000000000", cloud.signIn().baseUri(), cloud.accountApi().baseUri(),
-            cloud.userService().baseUri(), cloud.productApi().baseUri() };
-    }
-    settings.analytics_base_uri = cloud.analytics().baseUri();
-    settings.ca_file = cloud.caFile();
-    return settings;
-}
-
 class SimCloudTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        connect::ServiceSettings::install(loopback_settings(cloud));
         config = connect::make_client_config();
         environment = connect::make_environment(connect::EnvironmentType::PROD);
     }
-    void TearDown() override { connect::ServiceSettings::install(connect::ServiceSettings::defaults()); }
 
     Reply signIn(const Call& call) { return send(environment.auth_base_uri, config, call); }
     Reply product(const Call& call)
@@ -117,6 +104,7 @@ protected:
     }
 
     SimCloud cloud;
+    connect::testing::ScopedLoopbackSettings settings { cloud };
     web::http::client::http_client_config config;
     connect::Environment environment;
 };
@@ -201,10 +189,15 @@ TEST_F(SimCloudTest, BrowserSignInCodeExchangeProfileAndValidation)
 
 TEST_F(SimCloudTest, RefreshKeepsTheRefreshTokenAndLogoutEndsTheSession)
 {
+    cloud.setClientId(environment.client_id);
     const Tokens first = exchange(cloud.issueCode());
-    const Call refresh { web::http::methods::POST, "/oauth2/token",
-        "grant_type=refresh_token&refresh_token=" + first.refresh + "&client_id=x&client_secret=",
-        "application/x-www-form-urlencoded" };
+    Call refresh { web::http::methods::POST, "/oauth2/token",
+        "grant_type=refresh_token&refresh_token=" + first.refresh, "application/x-www-form-urlencoded" };
+    EXPECT_EQ(signIn(refresh).json().at("error"), "invalid_client");
+    // The client may name itself in a Basic header instead of the form.
+    const std::string credentials = environment.client_id + ":";
+    refresh.headers["Authorization"] = "Basic "
+        + utility::conversions::to_base64(std::vector<unsigned char>(credentials.begin(), credentials.end()));
     const Reply refreshed = signIn(refresh);
     ASSERT_EQ(refreshed.status, 200);
     EXPECT_FALSE(refreshed.json().contains("refresh_token"));
