@@ -821,6 +821,27 @@ def amp_panel(uid, rng, gain_range, style):
     return panel
 
 
+CAB_BY_STYLE = {"clean": "open2x12", "country": "open2x12", "funk": "open2x12", "ambient": "open2x12",
+                "blues": "open1x12", "crunch": "closed2x12", "fuzz": "open1x12",
+                "lead": "closed4x12", "metal": "closed4x12", "punk": "closed4x12"}
+BASS_CAB_BY_STYLE = {"vintage": "sealed1x15", "jazz": "sealed1x15", "heavy": "sealed8x10", "drive": "sealed8x10",
+                     "fuzz": "sealed8x10", "clean": "ported4x10", "funk": "ported2x10", "synth": "ported4x10"}
+
+
+def amp_voicing(uid, style):
+    """Hidden settings that follow the style: the cabinet, and the bright switch on clean sounds."""
+    ids = {p["controlId"] for p in BY_ID[uid]["parameters"]}
+    extra = {}
+    if "cabsimType" in ids:
+        table = BASS_CAB_BY_STYLE if "ultraLow" in ids or uid in BMT_BASS else CAB_BY_STYLE
+        extra["cabsimType"] = table.get(style, "closed4x12" if table is CAB_BY_STYLE else "ported4x10")
+    if "bright" in ids and style in ("clean", "country", "funk"):
+        extra["bright"] = True
+    if "ultraLow" in ids and style in ("synth", "heavy"):
+        extra["ultraLow"] = True
+    return extra
+
+
 def effect_panel(uid, rng, style):
     ids = {p["controlId"] for p in BY_ID[uid]["parameters"]}
     panel = {}
@@ -853,7 +874,7 @@ def build_presets(family):
         else:
             amps, stomps, mods, delays, gain = styles[style]
         amp = amps[index % len(amps)]
-        slots = {"amp": (amp, node_values(amp, family, amp_panel(amp, rng, gain, style)))}
+        slots = {"amp": (amp, node_values(amp, family, amp_panel(amp, rng, gain, style), extra=amp_voicing(amp, style)))}
         for slot, choices in (("stomp", stomps), ("mod", mods), ("delay", delays)):
             uid = rng.choice(choices)
             if uid is not None and any(uid == chosen for chosen, _ in slots.values()):
