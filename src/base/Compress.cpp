@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <zlib.h>
 
 namespace qoru {
@@ -58,12 +59,14 @@ void decompress(std::istream& input, std::ostream& output)
         inflated.write(buffer, n);
     }
 
-    // zlib reports nothing when the input simply stops before the stream's end; without this
-    // check a cut-off backup would read as a shorter, apparently valid one.
+    // A stream that stops before its end must not read as a shorter valid one. Boost checks this
+    // itself when the source runs dry; checking the decompressor's end flag keeps that promise
+    // independent of the library version.
     if (!in.component<io::zlib_decompressor>(0)->eof()) {
         throw io::zlib_error(Z_BUF_ERROR);
     }
-    output << inflated.view();
+    const std::string_view bytes = inflated.view();
+    output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace qoru

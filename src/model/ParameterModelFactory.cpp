@@ -27,6 +27,8 @@ template <typename D> D readDefault(const nlohmann::json& value)
 ParameterModelFactory::Parameters ParameterModelFactory::create(const nlohmann::json& definition) const
 {
     const nlohmann::json& defaults = definition.at("defaultDspUnitParameters");
+    (void)
+        defaults.get_ref<const nlohmann::json::object_t&>(); // the JSON library's type_error unless an object
     const nlohmann::json& ui = definition.at("ui");
     // get_ref throws the JSON library's type_error when "uiParameters" is not an array.
     const auto& entries = ui.at("uiParameters").get_ref<const nlohmann::json::array_t&>();

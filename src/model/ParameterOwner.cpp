@@ -88,6 +88,9 @@ void ParameterOwner::deserialize(const nlohmann::json& node)
         throw std::runtime_error("ParameterOwner deserialize error for dsp parameters");
     }
     const nlohmann::json& values = node.at(key);
+    if (!values.is_null()) {
+        (void)values.get_ref<const nlohmann::json::object_t&>(); // the JSON library's type_error
+    }
     const std::string nodeIdText
         = node.contains("nodeId") ? node.at("nodeId").get<std::string>() : std::string();
 

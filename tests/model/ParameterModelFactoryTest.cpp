@@ -119,6 +119,8 @@ TEST(ParameterModelFactory, BrokenDefinitionsFailWholly)
         EXPECT_THROW(ParameterModelFactory().create(c.definition), json::out_of_range) << c.name;
     }
     EXPECT_THROW(ParameterModelFactory().create(definition({ { "uiParameters", good } })), json::type_error);
+    EXPECT_THROW(ParameterModelFactory().create(definition({ { "uiParameters", { good } } }, json::array())),
+        json::type_error);
 
     try {
         ParameterModelFactory().create(

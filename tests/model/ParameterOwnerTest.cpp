@@ -117,6 +117,7 @@ TEST_F(ParameterOwnerTest, BadDocumentsChangeNothing)
         { { "dspUnitParameters", { { "gain", 0.9 }, { "bypass", "yes" } } } },
         { { "dspUnitParameters", { { "gain", "0.9" } } } },
         { { "nodeId", 7 }, { "dspUnitParameters", { { "gain", 0.9 } } } },
+        { { "dspUnitParameters", json::array({ 0.9, true }) } },
     };
     for (const json& doc : wrongTypes) {
         EXPECT_THROW(owner.deserialize(doc), json::type_error) << doc.dump();
