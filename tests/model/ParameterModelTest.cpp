@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -31,6 +32,12 @@ struct ContinuousCase {
     double normalized;
     const char* displayUnits;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ContinuousCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ContinuousExample : public ::testing::TestWithParam<ContinuousCase> { };
 
