@@ -89,16 +89,15 @@ struct SegmentClient::impl {
 
         void finishToken(const pplx::cancellation_token& token)
         {
-            {
-                const std::lock_guard lock(mutex);
-                const auto found = std::find(outstanding.begin(), outstanding.end(), token);
-                if (found == outstanding.end()) {
-                    print_error_line(
-                        "SegmentClient ERROR: failed to finishToken: the request was not in flight");
-                    return;
-                }
-                outstanding.erase(found);
+            const std::lock_guard lock(mutex);
+            const auto found = std::find(outstanding.begin(), outstanding.end(), token);
+            if (found == outstanding.end()) {
+                print_error_line("SegmentClient ERROR: failed to finishToken: the request was not in flight");
+                return;
             }
+            outstanding.erase(found);
+            // Signalled under the lock: a waiting destructor may destroy the condition variable as
+            // soon as it can take the lock, so nothing here may touch it after the unlock.
             finished.notify_all();
         }
 
@@ -166,6 +165,9 @@ void SegmentClient::request(
     web::json::value body;
     std::exception_ptr buildFailure;
     try {
+        if (!event) {
+            throw std::invalid_argument("SegmentClient::request needs an event");
+        }
         message.headers().add("Authorization", "Basic " + self.authorization);
         const bool includeSystemContext = event->includeSystemContext;
         path = path_of(event->type);

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -49,19 +48,33 @@ TEST(AnalyticsIdentity, FindRegisterAndReplaceIgnoreTheOwnerAndPersist)
     EXPECT_EQ(platform::PreferenceFile(file).find("AnalyticsID"), "replaced") << "not written to disk";
 }
 
-TEST(AnalyticsIdentity, CreateUuidGivesDistinctUpperCaseRandomUuids)
+/// 8-4-4-4-12 upper-case hexadecimal digits, version 4, RFC 4122 variant.
+bool is_random_uuid_text(const std::string& id)
 {
-    const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    if (id.size() != 36) {
+        return false;
+    }
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return id[14] == '4' && std::string("89AB").find(id[19]) != std::string::npos;
+}
+
+TEST(AnalyticsIdentity, CreateUuidGivesDistinctUpperCaseRandomUuidsAndStoresNothing)
+{
+    const auto stored = find("Talsen", "AnalyticsID");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
         const auto id = create_uuid();
-        ASSERT_EQ(id.size(), 36u);
-        ASSERT_TRUE(std::regex_match(id, form)) << id;
+        ASSERT_TRUE(is_random_uuid_text(id)) << id;
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 100u);
-    EXPECT_EQ(find("Talsen", "AnalyticsID").value_or(""), find("Talsen", "AnalyticsID").value_or(""))
-        << "creating must store nothing";
+    EXPECT_EQ(find("Talsen", "AnalyticsID"), stored);
 }
 
 } // namespace
