@@ -6,6 +6,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cpprest/http_listener.h>
+#include <nlohmann/json.hpp>
 #include <pplx/threadpool.h>
 
 #include <arpa/inet.h>
@@ -112,8 +113,39 @@ struct SimService::State {
         try {
             return defaultHandler(request);
         } catch (const std::exception& error) {
-            return ScriptedReply::json(500, std::string("{\"error\":\"") + error.what() + "\"}");
+            return ScriptedReply::json(500, nlohmann::json { { "error", error.what() } }.dump());
         }
+    }
+
+    static void respond(const std::shared_ptr<State>& self, const web::http::http_request& request,
+        const RecordedRequest& recorded)
+    {
+        {
+            std::lock_guard lock(self->mutex);
+            self->requests.push_back(recorded);
+        }
+        self->recorded.notify_all();
+        const ScriptedReply reply = self->choose(recorded);
+        if (reply.delay.count() <= 0) {
+            send(request, reply);
+            return;
+        }
+        auto timer = std::make_shared<boost::asio::steady_timer>(
+            crossplat::threadpool::shared_instance().service(), reply.delay);
+        {
+            std::lock_guard lock(self->mutex);
+            self->timers.insert(timer);
+        }
+        timer->async_wait([self, timer, request, reply](const boost::system::error_code& error) {
+            {
+                std::lock_guard lock(self->mutex);
+                self->timers.erase(timer);
+            }
+            try {
+                send(request, error ? ScriptedReply::json(503, "{\"error\":\"service stopping\"}") : reply);
+            } catch (...) {
+            }
+        });
     }
 
     static void handle(const std::shared_ptr<State>& self, web::http::http_request request)
@@ -131,29 +163,15 @@ struct SimService::State {
             } catch (...) {
                 recorded.body.clear();
             }
-            {
-                std::lock_guard lock(self->mutex);
-                self->requests.push_back(recorded);
-            }
-            self->recorded.notify_all();
-            const ScriptedReply reply = self->choose(recorded);
-            if (reply.delay.count() <= 0) {
-                send(request, reply);
-                return;
-            }
-            auto timer = std::make_shared<boost::asio::steady_timer>(
-                crossplat::threadpool::shared_instance().service(), reply.delay);
-            {
-                std::lock_guard lock(self->mutex);
-                self->timers.insert(timer);
-            }
-            timer->async_wait([self, timer, request, reply](const boost::system::error_code& error) {
-                {
-                    std::lock_guard lock(self->mutex);
-                    self->timers.erase(timer);
+            // Nothing may escape: an unobserved task exception would end the test process.
+            try {
+                respond(self, request, recorded);
+            } catch (...) {
+                try {
+                    send(request, ScriptedReply::json(500, "{\"error\":\"simulated service failed\"}"));
+                } catch (...) {
                 }
-                send(request, error ? ScriptedReply::json(503, "{\"error\":\"service stopping\"}") : reply);
-            });
+            }
         });
     }
 };

@@ -348,6 +348,15 @@ TEST_F(SimCloudTest, ScriptedRepliesComeFirstThenTheDefaultReturns)
     EXPECT_EQ(first.header("authorization"), "Bearer nobody");
 }
 
+TEST_F(SimCloudTest, AHandlerThatThrowsAnswers500WithItsMessage)
+{
+    SimService broken("broken", cloud.certificates(),
+        [](const RecordedRequest&) -> ScriptedReply { throw std::runtime_error("no \"such\" thing"); });
+    const Reply reply = send(broken.baseUri(), config, Call { web::http::methods::GET, "/" });
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.json().at("error"), "no \"such\" thing");
+}
+
 TEST_F(SimCloudTest, StoppingAnswersADelayedReplyAtOnce)
 {
     auto service = std::make_unique<SimService>(
