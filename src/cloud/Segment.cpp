@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/Segment.h"
 
+#include "cloud/SegmentDiagnostics.h"
+
 #include <spdlog/spdlog.h>
 
-#include <cstdio>
 #include <exception>
 #include <future>
 
 namespace qoru::segment {
-
-namespace {
-
-void print_error_line(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stderr);
-}
-
-} // namespace
 
 Segment::Segment(std::string credentials, std::string userId_, std::string anonymousId_, bool anonymous_)
     : Segment(std::move(credentials), std::move(userId_), std::move(anonymousId_), anonymous_, std::nullopt,
@@ -117,16 +109,14 @@ void Segment::sendNow(std::unique_ptr<SegmentEvent> event)
             }
         });
         if (done.wait_for(synchronousTimeout) != std::future_status::ready) {
-            std::fputs(
-                "Segment: WARNING: timed out sending track, cancelling outstanding operations.\n", stderr);
+            diagnostics::print_line(
+                "Segment: WARNING: timed out sending track, cancelling outstanding operations.");
             client.cancel();
             return;
         }
         done.get();
-    } catch (const std::exception& e) {
-        print_error_line(e.what());
     } catch (...) {
-        print_error_line("unknown error");
+        diagnostics::print_line(diagnostics::describe(std::current_exception()));
     }
 }
 

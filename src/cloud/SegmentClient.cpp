@@ -2,6 +2,7 @@
 #include "cloud/SegmentClient.h"
 
 #include "cloud/ClientConfig.h"
+#include "cloud/SegmentDiagnostics.h"
 #include "cloud/SegmentRequests.h"
 #include "cloud/ServiceSettings.h"
 #include "platform/SystemContext.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -21,22 +21,8 @@ namespace qoru::segment {
 
 namespace {
 
-std::string describe(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// One write per line, so that lines of concurrent completions do not interleave.
-void print_error_line(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stderr);
-}
+using diagnostics::describe;
+using diagnostics::print_line;
 
 const char* path_of(SegmentEventType type)
 {
@@ -92,7 +78,7 @@ struct SegmentClient::impl {
             const std::lock_guard lock(mutex);
             const auto found = std::find(outstanding.begin(), outstanding.end(), token);
             if (found == outstanding.end()) {
-                print_error_line("SegmentClient ERROR: failed to finishToken: the request was not in flight");
+                print_line("SegmentClient ERROR: failed to finishToken: the request was not in flight");
                 return;
             }
             outstanding.erase(found);
@@ -152,10 +138,10 @@ void SegmentClient::request(
               try {
                   callback(failure);
               } catch (...) {
-                  print_error_line("Segment request callback failed: " + describe(std::current_exception()));
+                  print_line("Segment request callback failed: " + describe(std::current_exception()));
               }
               if (failure) {
-                  print_error_line("Segment request did not succeed. " + describe(failure));
+                  print_line("Segment request did not succeed. " + describe(failure));
               }
               self.cancelMgr.finishToken(token);
           };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/SegmentEventHandler.h"
 
+#include "cloud/SegmentDiagnostics.h"
+
 #include <spdlog/spdlog.h>
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -64,17 +65,9 @@ void SegmentEventHandler::handleEvent(std::unique_ptr<SegmentEvent> event)
 void SegmentEventHandler::eventQueueWorker()
 {
     const auto onComplete = [](std::exception_ptr failure) {
-        if (!failure) {
-            return;
+        if (failure) {
+            diagnostics::print_line("talsen-segment: failed to send event " + diagnostics::describe(failure));
         }
-        std::string message = "unknown error";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            message = e.what();
-        } catch (...) {
-        }
-        std::fputs(("talsen-segment: failed to send event " + message + "\n").c_str(), stderr);
     };
 
     while (!stop) {

@@ -4,6 +4,7 @@ target_sources(vael_cloud PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Segment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SegmentClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SegmentCredentials.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SegmentDiagnostics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SegmentEventHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SegmentRequests.cpp)
 # The operating system's name and version for the request context.

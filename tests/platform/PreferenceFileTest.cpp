@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PreferenceFile.h"
 
+#include "ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,15 +21,6 @@ namespace fs = std::filesystem;
 
 class PreferenceFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "vael-preferences-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        path = directory / "app" / "preferences.json";
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     std::vector<std::string> filesIn(const fs::path& folder) const
     {
         std::vector<std::string> names;
@@ -45,8 +38,9 @@ protected:
         return text.str();
     }
 
-    fs::path directory;
-    fs::path path;
+    qoru::testing::ScratchDirectory scratch { "vael-preferences" };
+    const fs::path& directory = scratch.path();
+    const fs::path path = directory / "app" / "preferences.json";
 };
 
 TEST_F(PreferenceFileTest, FindReplaceAndReloadFromDisk)

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Uuid.h"
+
+#include "ScratchDirectory.h"
 #include "platform/PreferenceFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
 namespace qoru::segment::uuid {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The application's preference file is fixed at its first use, so the whole binary gets one
 // private $XDG_CONFIG_HOME before any test runs.
@@ -20,14 +20,12 @@ class PrivateConfigHome : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "vael-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+        scratch = std::make_unique<qoru::testing::ScratchDirectory>("vael-config");
+        ::setenv("XDG_CONFIG_HOME", scratch->path().c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(directory); }
+    void TearDown() override { scratch.reset(); }
 
-    fs::path directory;
+    std::unique_ptr<qoru::testing::ScratchDirectory> scratch;
 };
 auto* const configHome
     = static_cast<PrivateConfigHome*>(::testing::AddGlobalTestEnvironment(new PrivateConfigHome));
@@ -43,7 +41,7 @@ TEST(AnalyticsIdentity, FindRegisterAndReplaceIgnoreTheOwnerAndPersist)
     EXPECT_EQ(find("Talsen", "AnalyticsID"), "replaced");
     EXPECT_EQ(find("Talsen", "TalsenConnectID"), std::nullopt);
 
-    const auto file = configHome->directory / "TalsenVael" / "preferences.json";
+    const auto file = configHome->scratch->path() / "TalsenVael" / "preferences.json";
     EXPECT_EQ(platform::PreferenceFile::application().path(), file);
     EXPECT_EQ(platform::PreferenceFile(file).find("AnalyticsID"), "replaced") << "not written to disk";
 }
