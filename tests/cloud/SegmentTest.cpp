@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace qoru::segment::testing {
 namespace {
@@ -136,6 +138,32 @@ TEST_F(SegmentTest, WithoutCredentialsNothingIsSentAndThatIsLoggedOnce)
     }
     EXPECT_TRUE(analytics().requests().empty());
     EXPECT_EQ(count_of(log.text(), "No analytics credentials are set"), 1u) << log.text();
+}
+
+// Identity changes race with events being built on other threads; the thread sanitizer build
+// turns an unguarded field into a failure here.
+TEST(SegmentIdentity, MayChangeWhileOtherThreadsTrack)
+{
+    Segment segment("", "", "anon-0", true); // no credentials: events are built, then dropped
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&segment, t] {
+            for (int i = 0; i < 500; ++i) {
+                if (t == 0) {
+                    segment.identify("user-" + std::to_string(i));
+                    segment.setAnonymous(true);
+                    segment.setAnonymousId("anon-" + std::to_string(i));
+                } else {
+                    segment.track("Knob Turned", { { "thread", std::to_string(t) } });
+                    segment.screen("Signal Chain");
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(segment.getUserId(), "user-499");
 }
 
 TEST_F(SegmentTest, SynchronousTrackThatFailsReturnsWithoutCancelling)
