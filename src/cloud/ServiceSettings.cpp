@@ -142,8 +142,9 @@ struct Installed {
 
 Installed& installed()
 {
-    static Installed state;
-    return state;
+    // Leaked on purpose: pool threads may still ask for the settings while statics are destroyed.
+    static Installed* const state = new Installed();
+    return *state;
 }
 
 } // namespace
