@@ -147,6 +147,14 @@ struct SimCloud::State {
         return text;
     }
 
+    // Every token handed out stops working. Callers hold the mutex.
+    void endSession()
+    {
+        accessTokens.clear();
+        idTokens.clear();
+        refreshTokens.clear();
+    }
+
     bool validId(const RecordedRequest& request) const
     {
         std::lock_guard lock(mutex);
@@ -227,11 +235,8 @@ struct SimCloud::State {
     ScriptedReply logout()
     {
         std::lock_guard lock(mutex);
-        accessTokens.clear();
-        idTokens.clear();
-        refreshTokens.clear();
-        ScriptedReply reply = ScriptedReply::empty(200);
-        return reply;
+        endSession();
+        return ScriptedReply::empty(200);
     }
 
     ScriptedReply signInService(const RecordedRequest& request)
@@ -275,9 +280,7 @@ struct SimCloud::State {
         }
         std::lock_guard lock(mutex);
         ++deletions;
-        accessTokens.clear();
-        idTokens.clear();
-        refreshTokens.clear();
+        endSession();
         return json_reply(200, Json::object());
     }
 
