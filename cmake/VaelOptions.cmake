@@ -20,7 +20,9 @@ if(VAEL_SANITIZER STREQUAL "address")
                          -fno-sanitize-recover=undefined)
   target_link_options(vael_sanitizers INTERFACE -fsanitize=address,undefined)
 elseif(VAEL_SANITIZER STREQUAL "thread")
-  target_compile_options(vael_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  # GCC warns that TSan does not model Boost.Asio's standalone fences; the warning is not ours to fix.
+  target_compile_options(vael_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
   target_link_options(vael_sanitizers INTERFACE -fsanitize=thread)
 elseif(NOT VAEL_SANITIZER STREQUAL "")
   message(FATAL_ERROR "VAEL_SANITIZER must be empty, 'address' or 'thread', not '${VAEL_SANITIZER}'")
