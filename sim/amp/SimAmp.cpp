@@ -22,6 +22,17 @@ SimHidDeviceInfo SimAmp::deviceInfo(AmpModel model, bool updateMode)
     return info;
 }
 
+SimAmp::Plugged<NormalModeAmp> SimAmp::plug(AmpModel model, PlugOptions options)
+{
+    SimHidDeviceInfo info = deviceInfo(model, false);
+    if (!options.productString.empty())
+        info.productString = options.productString;
+    auto amp = std::make_shared<NormalModeAmp>(model, std::move(options.amp));
+    auto device = SimHidRegistry::instance().attach(std::move(info), amp);
+    amp->bind(device);
+    return { std::move(amp), std::move(device) };
+}
+
 SimAmp::Plugged<FirmwareUpdateAmp> SimAmp::plugFirmwareUpdate(AmpModel model, PlugOptions options)
 {
     SimHidDeviceInfo info = deviceInfo(model, true);

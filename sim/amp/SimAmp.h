@@ -3,6 +3,7 @@
 
 #include "amp/AmpModel.h"
 #include "amp/FirmwareUpdateAmp.h"
+#include "amp/NormalModeAmp.h"
 #include "hid/SimHidDevice.h"
 
 #include <memory>
@@ -19,6 +20,8 @@ public:
     struct PlugOptions {
         /// Product string to report; empty for the model's own.
         std::wstring productString;
+        /// How a normal-mode amplifier starts (firmware version, presets, pacing); plug() only.
+        NormalModeAmp::Options amp;
     };
 
     /// The HID identity of `model` in normal or firmware-update mode, with a serial number unique
@@ -34,6 +37,10 @@ public:
         /// Takes the device off the bus: it leaves the enumeration and open handles fail.
         void unplug() const;
     };
+
+    /// An amplifier of `model` in normal mode, attached until unplugged or the registry is reset.
+    /// Several may be plugged at once; each is its own device.
+    static Plugged<NormalModeAmp> plug(AmpModel model, PlugOptions options = {});
 
     /// An amplifier of `model` in firmware-update mode, attached until unplugged or the registry is
     /// reset.

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "amp/SimPresetBank.h"
+
+#include "model/EmbeddedDeviceData.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace qoru::sim {
+
+namespace {
+
+using nlohmann::json;
+
+bool isDravik(AmpModel model)
+{
+    return model == AmpModel::DravikVX25;
+}
+
+std::optional<json> parse(const std::string& document)
+{
+    json parsed = json::parse(document, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return std::nullopt;
+    return parsed;
+}
+
+// The node object with `nodeId` in the document's audio graph, or null.
+json* findNode(json& document, const std::string& nodeId)
+{
+    auto graph = document.find("audioGraph");
+    if (graph == document.end() || !graph->is_object())
+        return nullptr;
+    auto nodes = graph->find("nodes");
+    if (nodes == graph->end() || !nodes->is_array())
+        return nullptr;
+    for (auto& node : *nodes)
+        if (node.is_object() && node.value("nodeId", std::string()) == nodeId)
+            return &node;
+    return nullptr;
+}
+
+// Unit id -> default parameters, per family, read once from the embedded unit definitions.
+using DefaultsTable = std::map<std::string, json>;
+
+DefaultsTable readDefaults(const char* const* list, int count)
+{
+    DefaultsTable table;
+    for (int i = 0; i < count; ++i) {
+        const json unit = json::parse(list[i], nullptr, false);
+        if (unit.is_discarded() || !unit.contains("TalsenId"))
+            continue;
+        table[unit["TalsenId"].get<std::string>()] = unit.value("defaultDspUnitParameters", json::object());
+    }
+    return table;
+}
+
+const DefaultsTable& defaultsOf(AmpModel model)
+{
+    static const DefaultsTable brantor = readDefaults(
+        zelt::vx::brantor::DspUnitDataBrantorVXList, zelt::vx::brantor::kDspUnitDataBrantorVXCount);
+    static const DefaultsTable dravik = readDefaults(
+        zelt::vx::dravik::DspUnitDataDravikVXList, zelt::vx::dravik::kDspUnitDataDravikVXCount);
+    return isDravik(model) ? dravik : brantor;
+}
+
+} // namespace
+
+SimPresetBank::SimPresetBank(AmpModel model, PresetFill fill)
+    : model_(model)
+{
+    const std::string empty = emptyPreset(model);
+    for (int slot = 0; slot < slotCount; ++slot) {
+        if (fill == PresetFill::Factory)
+            slots_[static_cast<std::size_t>(slot)] = isDravik(model)
+                ? presets::vx::dravik::PresetDataDravikVXList[slot]
+                : presets::vx::brantor::PresetDataBrantorVXList[slot];
+        else
+            slots_[static_cast<std::size_t>(slot)] = empty;
+    }
+}
+
+std::string SimPresetBank::emptyPreset(AmpModel model)
+{
+    return isDravik(model) ? presets::vx::dravik::EmptyPreset : presets::vx::brantor::EmptyPreset;
+}
+
+void SimPresetBank::clear(int slot)
+{
+    set(slot, emptyPreset(model_));
+}
+
+void SimPresetBank::swap(int a, int b)
+{
+    std::swap(slots_.at(static_cast<std::size_t>(a)), slots_.at(static_cast<std::size_t>(b)));
+}
+
+void SimPresetBank::shift(int from, int to)
+{
+    if (!isValidSlot(from) || to < 0 || to > slotCount)
+        throw std::out_of_range("SimPresetBank::shift slot out of range");
+    if (from == to)
+        return;
+    const auto begin = slots_.begin();
+    // A rotation of the range between the two slots is exactly "take out, close the gap, insert".
+    if (from < to)
+        std::rotate(begin + from, begin + from + 1, begin + to);
+    else
+        std::rotate(begin + to, begin + from, begin + from + 1);
+}
+
+std::optional<std::string> SimPresetBank::withName(const std::string& document, const std::string& name)
+{
+    auto parsed = parse(document);
+    if (!parsed || !parsed->contains("info") || !(*parsed)["info"].is_object())
+        return std::nullopt;
+    (*parsed)["info"]["displayName"] = name;
+    return parsed->dump();
+}
+
+std::optional<std::string> SimPresetBank::withParameter(
+    const std::string& document, const std::string& nodeId, const std::string& parameterId, const json& value)
+{
+    auto parsed = parse(document);
+    if (!parsed)
+        return std::nullopt;
+    json* node = findNode(*parsed, nodeId);
+    if (!node)
+        return std::nullopt;
+    json& parameters = (*node)["dspUnitParameters"];
+    if (!parameters.is_object())
+        parameters = json::object();
+    parameters[parameterId] = value;
+    return parsed->dump();
+}
+
+std::optional<std::string> SimPresetBank::withUnit(
+    const std::string& document, const std::string& nodeId, const std::string& unitId, const json& parameters)
+{
+    auto parsed = parse(document);
+    if (!parsed)
+        return std::nullopt;
+    json* node = findNode(*parsed, nodeId);
+    if (!node)
+        return std::nullopt;
+    (*node)["TalsenId"] = unitId;
+    (*node)["dspUnitParameters"] = parameters;
+    return parsed->dump();
+}
+
+std::string SimPresetBank::nameOf(const std::string& document)
+{
+    const auto parsed = parse(document);
+    if (!parsed)
+        return {};
+    const auto info = parsed->find("info");
+    if (info == parsed->end() || !info->is_object())
+        return {};
+    const auto name = info->find("displayName");
+    return name != info->end() && name->is_string() ? name->get<std::string>() : std::string();
+}
+
+bool SimPresetBank::hasNode(const std::string& document, const std::string& nodeId)
+{
+    auto parsed = parse(document);
+    return parsed && findNode(*parsed, nodeId) != nullptr;
+}
+
+std::optional<json> SimPresetBank::unitDefaults(AmpModel model, const std::string& unitId)
+{
+    const DefaultsTable& table = defaultsOf(model);
+    const auto found = table.find(unitId);
+    if (found == table.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace qoru::sim
