@@ -147,3 +147,15 @@ void EventHandler::stopWorker()
 }
 
 } // namespace qoru::vael::events
+
+#if defined(__SANITIZE_THREAD__)
+// Boost.Lockfree's node freelist reads the link of a node that another thread may be recycling,
+// with a plain load, and throws the value away when its tagged compare-and-swap fails: a race by
+// design that ThreadSanitizer cannot tell from a real one. Every event queue goes through that
+// freelist, so the suppression lives with the handler that every queue user links. Only TSan
+// builds compile it; the runtime calls it once at start-up.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:boost::lockfree::detail::\n";
+}
+#endif
