@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cloud/OAuth2Config.h"
+#include "OAuthTestFixture.h"
+#include "cloud/AuthState.h"
+#include "cloud/OAuth2Exception.h"
+#include "cloud/OAuth2Secrets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace qoru::connect::testing {
+namespace {
+
+using oauth2::oauth2_config;
+using namespace std::chrono_literals;
+
+bool alphanumeric(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// The names of a query in the order the URL carries them.
+std::vector<std::string> names_in_order(const std::string& uri)
+{
+    const std::string query = web::uri(uri).query();
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= query.size();) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        names.push_back(query.substr(start, std::min(query.find('=', start), end) - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// The failure text of a finished exchange, or nothing when it succeeded.
+std::optional<std::string> failure_of(pplx::task<void> task)
+{
+    try {
+        task.get();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+}
+
+class OAuth2ConfigTest : public OAuthTest {
+protected:
+    oauth2_config config = make_oauth_config(environment, redirect_uri);
+    int callbacks = 0;
+    web::json::value seen;
+    oauth2::token_json_callback record = [this](const web::json::value& reply) {
+        ++callbacks;
+        seen = reply;
+    };
+};
+
+TEST(PkceChallenge, IsUnpaddedBase64UrlOfTheSha256)
+{
+    // SHA-256("abc") is ba7816bf...f20015ad; its Base64 has a "+", a "/" and one "=" to turn or drop.
+    EXPECT_EQ(oauth2::pkce_s256_challenge("abc"), "ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0");
+}
+
+TEST_F(OAuth2ConfigTest, AuthorizationUrlCarriesAFreshStateAndChallengeEachTime)
+{
+    const std::string first = config.build_authorization_uri(true);
+    EXPECT_EQ(first.rfind(environment.auth_uri() + "?", 0), 0u) << first;
+    EXPECT_EQ(names_in_order(first),
+        (std::vector<std::string> { "response_type", "client_id", "redirect_uri", "state", "code_challenge",
+            "code_challenge_method" }));
+    const auto query = query_of(first);
+    EXPECT_EQ(query.at("response_type"), "code");
+    EXPECT_EQ(query.at("client_id"), environment.client_id);
+    EXPECT_EQ(web::uri::decode(query.at("redirect_uri")), redirect_uri);
+    EXPECT_EQ(query.at("state").size(), 32u);
+    EXPECT_TRUE(alphanumeric(query.at("state")));
+    EXPECT_EQ(query.at("state"), config.state());
+    EXPECT_EQ(query.at("code_challenge").size(), 43u);
+    EXPECT_EQ(query.at("code_challenge_method"), "S256");
+
+    const auto second = query_of(config.build_authorization_uri(true));
+    EXPECT_NE(second.at("state"), query.at("state"));
+    EXPECT_NE(second.at("code_challenge"), query.at("code_challenge"));
+    // Without a new state the URL keeps the challenge that belongs to it.
+    EXPECT_EQ(query_of(config.build_authorization_uri(false)), second);
+}
+
+struct RedirectCase {
+    const char* name;
+    // The query after "talsenvael://loggedin?"; "{state}" becomes the state of the last URL.
+    std::string query;
+    bool buildUrlFirst;
+    std::optional<std::string> failure;
+};
+
+class RedirectTest : public OAuth2ConfigTest, public ::testing::WithParamInterface<RedirectCase> { };
+
+TEST_P(RedirectTest, RefusesEveryRedirectButTheOneItAskedFor)
+{
+    const RedirectCase& c = GetParam();
+    std::string query = c.query;
+    std::string wrongState;
+    if (c.buildUrlFirst) {
+        // The redirect of an earlier URL carries an older state.
+        wrongState = query_of(config.build_authorization_uri(true)).at("state");
+        config.build_authorization_uri(true);
+    }
+    for (const auto& [marker, value] : { std::pair<std::string, std::string> { "{state}", config.state() },
+             std::pair<std::string, std::string> { "{old}", wrongState } }) {
+        for (auto at = query.find(marker); at != std::string::npos; at = query.find(marker)) {
+            query.replace(at, marker.size(), value);
+        }
+    }
+    const std::string code = cloud.issueCode();
+    for (auto at = query.find("{code}"); at != std::string::npos; at = query.find("{code}")) {
+        query.replace(at, 6, code);
+    }
+
+    const auto failure = failure_of(
+        config.token_from_redirected_uri(web::uri(std::string(redirect_uri) + "?" + query), record));
+    if (c.failure) {
+        ASSERT_TRUE(failure);
+        std::string expected = *c.failure;
+        if (auto at = expected.find("{old}"); at != std::string::npos) {
+            expected.replace(at, 5, wrongState);
+        }
+        if (auto at = expected.find("{state}"); at != std::string::npos) {
+            expected.replace(at, 7, config.state());
+        }
+        EXPECT_EQ(*failure, expected);
+        EXPECT_TRUE(tokenRequests().empty());
+        EXPECT_TRUE(config.token().access_token.empty());
+    } else {
+        EXPECT_FALSE(failure) << *failure;
+        EXPECT_FALSE(config.token().access_token.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, RedirectTest,
+    ::testing::Values(
+        RedirectCase { "NoState", "code={code}", true, "parameter 'state' missing from redirected URI." },
+        RedirectCase { "OlderState", "code={code}&state={old}", true,
+            "redirected URI parameter 'state'='{old}' does not match state='{state}'." },
+        RedirectCase { "NeitherCodeNorToken", "state={state}", true,
+            "either 'code' or 'access_token' parameter must be in the redirected URI." },
+        RedirectCase { "EmptyStateBeforeAnySignIn", "code={code}&state=", false,
+            "redirected URI received before a sign-in was started." },
+        RedirectCase { "CodeWinsOverAccessToken", "state={state}&access_token=planted&code={code}", true,
+            std::nullopt }),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST_F(OAuth2ConfigTest, RedirectWithOnlyAnAccessTokenTakesItWithoutAnExchange)
+{
+    config.build_authorization_uri(true);
+    ASSERT_FALSE(failure_of(config.token_from_redirected_uri(
+        web::uri(std::string(redirect_uri) + "?state=" + config.state() + "&access_token=abc"), record)));
+    EXPECT_EQ(config.token().access_token, "abc");
+    EXPECT_EQ(config.token().expires_in, -1);
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(tokenRequests().empty());
+}
+
+TEST_F(OAuth2ConfigTest, CodeExchangeSendsTheVerifierOfTheChallengeInTheFormBody)
+{
+    const std::string url = config.build_authorization_uri(true);
+    const std::string redirect = browserRedirect(url);
+    const std::string code = query_of(redirect).at("code");
+    ASSERT_FALSE(failure_of(config.token_from_redirected_uri(web::uri(redirect), record)));
+
+    const auto requests = tokenRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& body = requests[0].body;
+    const std::string prefix = "grant_type=authorization_code&code=" + code
+        + "&redirect_uri=talsenvael%3A%2F%2Floggedin&code_verifier=";
+    const std::string suffix = "&client_id=" + environment.client_id + "&client_secret=";
+    ASSERT_EQ(body.rfind(prefix, 0), 0u) << body;
+    ASSERT_GE(body.size(), prefix.size() + suffix.size());
+    ASSERT_EQ(body.substr(body.size() - suffix.size()), suffix) << body;
+    const std::string verifier = body.substr(prefix.size(), body.size() - prefix.size() - suffix.size());
+    EXPECT_GE(verifier.size(), 43u);
+    EXPECT_LE(verifier.size(), 128u);
+    EXPECT_EQ(oauth2::pkce_s256_challenge(verifier), query_of(url).at("code_challenge"));
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].header("Authorization"), "");
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(config.token().refresh_token.empty());
+}
+
+TEST_F(OAuth2ConfigTest, RefreshExchangeFormBodyAndBasicCredentials)
+{
+    // An empty refresh token still goes out as the pair with an empty value.
+    ASSERT_TRUE(failure_of(config.token_from_refresh(record)));
+    oauth2::oauth2_token token;
+    token.refresh_token = "r/1+2";
+    config.set_token(token);
+    config.set_http_basic_auth(true);
+    ASSERT_TRUE(failure_of(config.token_from_refresh(record)));
+
+    const auto requests = tokenRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body,
+        "grant_type=refresh_token&refresh_token=&client_id=" + environment.client_id + "&client_secret=");
+    EXPECT_EQ(requests[1].body, "grant_type=refresh_token&refresh_token=r%2F1%2B2");
+    const std::string credentials = environment.client_id + ":";
+    EXPECT_EQ(requests[1].header("Authorization"),
+        "Basic "
+            + utility::conversions::to_base64(
+                std::vector<unsigned char>(credentials.begin(), credentials.end())));
+    // Both refusals reached the callback before the parse named them.
+    EXPECT_EQ(callbacks, 2);
+}
+
+struct ReplyCase {
+    const char* name;
+    sim::ScriptedReply reply;
+    // Expected on success: the token type and lifetime; on failure: a piece of the text.
+    std::string tokenType;
+    std::int64_t expiresIn;
+    std::optional<std::string> failure;
+};
+
+sim::ScriptedReply html(int status)
+{
+    sim::ScriptedReply reply;
+    reply.status = status;
+    reply.contentType = "text/html";
+    reply.body = "<html>busy</html>";
+    return reply;
+}
+
+class TokenReplyTest : public OAuth2ConfigTest, public ::testing::WithParamInterface<ReplyCase> { };
+
+TEST_P(TokenReplyTest, ParsesOrRefusesAndKeepsTheOldTokenOnRefusal)
+{
+    const ReplyCase& c = GetParam();
+    oauth2::oauth2_token old;
+    old.access_token = "old-access";
+    old.refresh_token = "old-refresh";
+    config.set_token(old);
+    scriptToken(c.reply);
+
+    const auto failure = failure_of(config.token_from_refresh(record));
+    if (c.failure) {
+        ASSERT_TRUE(failure) << "accepted";
+        EXPECT_NE(failure->find(*c.failure), std::string::npos) << *failure;
+        EXPECT_EQ(config.token().access_token, "old-access");
+        EXPECT_EQ(config.token().refresh_token, "old-refresh");
+    } else {
+        ASSERT_FALSE(failure) << *failure;
+        EXPECT_EQ(config.token().access_token, "A");
+        EXPECT_EQ(config.token().token_type, c.tokenType);
+        EXPECT_EQ(config.token().expires_in, c.expiresIn);
+        // A reply without a refresh token leaves none; keeping the old one is the owner's business.
+        EXPECT_EQ(config.token().refresh_token, "");
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_EQ(seen.serialize(), web::json::value::parse(c.reply.body).serialize());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, TokenReplyTest,
+    ::testing::Values(
+        ReplyCase { "NumberLifetimeMixedCaseType",
+            sim::ScriptedReply::json(
+                200, R"({"access_token":"A","token_type":"Bearer","expires_in":3600,"id_token":"I"})"),
+            "Bearer", 3600, std::nullopt },
+        ReplyCase { "TextLifetime",
+            sim::ScriptedReply::json(
+                200, R"({"access_token":"A","token_type":"bearer","expires_in":"3600"})"),
+            "bearer", 3600, std::nullopt },
+        ReplyCase { "FractionalLifetimeTruncates",
+            sim::ScriptedReply::json(200, R"({"access_token":"A","expires_in":3599.9})"), "bearer", 3599,
+            std::nullopt },
+        ReplyCase { "NoLifetime", sim::ScriptedReply::json(200, R"({"access_token":"A"})"), "bearer", -1,
+            std::nullopt },
+        ReplyCase { "NoAccessTokenOn400", sim::ScriptedReply::json(400, R"({"error":"invalid_grant"})"), "",
+            0, R"(response json contains no 'access_token': {"error":"invalid_grant"})" },
+        ReplyCase { "OtherTokenType",
+            sim::ScriptedReply::json(200, R"({"access_token":"A","token_type":"mac"})"), "", 0,
+            "only 'token_type=bearer' access tokens are currently supported: " },
+        ReplyCase { "LifetimeNotANumber",
+            sim::ScriptedReply::json(200, R"({"access_token":"A","expires_in":"soon"})"), "", 0, "" },
+        ReplyCase { "LifetimeOfAnotherType",
+            sim::ScriptedReply::json(200, R"({"access_token":"A","expires_in":true})"), "", 0, "" },
+        ReplyCase { "LifetimeOutOfRange",
+            sim::ScriptedReply::json(200, R"({"access_token":"A","expires_in":1e300})"), "", 0,
+            "out of range" },
+        ReplyCase { "NotJson", html(502), "", 0, "Content-Type" }),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST_F(OAuth2ConfigTest, RefusedRepliesNameTheReplyWithEverySecretRedacted)
+{
+    scriptToken(sim::ScriptedReply::json(400,
+        R"({"error":"invalid_grant","refresh_token":"leak-refresh","id_token":"leak-id","nested":{"access_token":"leak-access"}})"));
+    scriptToken(sim::ScriptedReply::json(200, R"({"access_token":"leak-access2","token_type":"mac"})"));
+    for (int i = 0; i < 2; ++i) {
+        const auto failure = failure_of(config.token_from_refresh(record));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->find("leak-"), std::string::npos) << *failure;
+        EXPECT_NE(failure->find("<redacted>"), std::string::npos) << *failure;
+    }
+}
+
+TEST_F(OAuth2ConfigTest, AnEmptyCallbackFailsTheExchange)
+{
+    scriptToken(sim::ScriptedReply::json(200, R"({"access_token":"A"})"));
+    EXPECT_THROW(config.token_from_refresh({}).get(), std::bad_function_call);
+    EXPECT_TRUE(config.token().access_token.empty());
+}
+
+TEST_F(OAuth2ConfigTest, AttachedConfigurationSendsTheTokenAsBearer)
+{
+    oauth2::oauth2_token token;
+    token.access_token = "tok en";
+    config.set_token(token);
+    web::http::http_request request(web::http::methods::GET);
+    config._authenticate_request(request);
+    EXPECT_EQ(request.headers()["Authorization"], "Bearer tok en");
+
+    auto clientConfig = make_client_config();
+    clientConfig.set_oauth2(config.client_authentication());
+    web::http::client::http_client client(cloud.signIn().baseUri(), clientConfig);
+    client.request(web::http::methods::GET, "/anything").get();
+    ASSERT_EQ(cloud.signIn().requests().size(), 1u);
+    EXPECT_EQ(cloud.signIn().requests()[0].header("Authorization"), "Bearer tok en");
+
+    // Without bearer authentication the token travels as a query parameter instead.
+    config.set_bearer_auth(false);
+    config.set_access_token_key("token");
+    web::http::http_request queried(web::http::methods::GET);
+    queried.set_request_uri("/path?x=1");
+    config._authenticate_request(queried);
+    EXPECT_EQ(queried.request_uri().to_string(), "/path?x=1&token=tok%20en");
+    EXPECT_FALSE(queried.headers().has("Authorization"));
+}
+
+} // namespace
+} // namespace qoru::connect::testing
