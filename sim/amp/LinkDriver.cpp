@@ -67,11 +67,12 @@ LinkDriver::Result LinkDriver::exchange(std::unique_ptr<TalsenMessageVX> message
     return result;
 }
 
-std::vector<LinkDriver::Received> LinkDriver::listen(std::chrono::milliseconds duration)
+std::vector<LinkDriver::Received> LinkDriver::listen(
+    std::chrono::milliseconds duration, std::size_t stopAfter)
 {
     std::vector<Received> received;
     const auto deadline = Clock::now() + duration;
-    while (Clock::now() < deadline)
+    while (Clock::now() < deadline && received.size() < stopAfter)
         if (auto message = pass())
             received.push_back(translate(std::move(message)));
     return received;

@@ -8,6 +8,7 @@
 #include "TalsenMessageVX.pb.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,9 +51,9 @@ public:
     /// Translates the event and exchanges it; a result with `sent` false when it has no message.
     Result exchange(const vael::events::EventRoot& event);
     Result exchange(std::unique_ptr<TalsenMessageVX> message);
-    /// Services the link for `duration` and returns what arrived (reports on the amplifier's own
-    /// initiative).
-    std::vector<Received> listen(std::chrono::milliseconds duration);
+    /// Services the link for `duration`, or until `stopAfter` messages arrived, and returns what
+    /// arrived (reports on the amplifier's own initiative).
+    std::vector<Received> listen(std::chrono::milliseconds duration, std::size_t stopAfter = SIZE_MAX);
 
     /// The commands of the synchronisation after connecting, in the order the device facade sends
     /// them: SYNC_BEGIN, firmware version, `slots` preset reads, current preset, audition state, USB

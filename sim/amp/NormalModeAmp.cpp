@@ -298,6 +298,21 @@ void NormalModeAmp::setUsbGain(float valueDB)
 
 // --- Unsolicited reports ---
 
+template <typename MakeReport> bool NormalModeAmp::report(MakeReport makeReport)
+{
+    std::vector<Exchange> records;
+    {
+        std::lock_guard lock(mutex_);
+        Envelope message = makeReport();
+        if (!message)
+            return false;
+        sendUnsolicitedLocked(std::move(message));
+        records = takePendingRecordsLocked();
+    }
+    notifyObserver(std::move(records));
+    return true;
+}
+
 bool NormalModeAmp::turnKnob(const std::string& nodeId, const std::string& parameterId, ParameterValue value)
 {
     std::vector<Exchange> records;
@@ -324,100 +339,68 @@ bool NormalModeAmp::turnKnob(const std::string& nodeId, const std::string& param
 
 void NormalModeAmp::loadPresetFromPanel(int slot)
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
+    report([&] {
         loadLocked(slot);
-        sendUnsolicitedLocked(loadedSlot(slot, UNSOLICITED));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
+        return loadedSlot(slot, UNSOLICITED);
+    });
 }
 
 void NormalModeAmp::displayPresetFromPanel(int slot)
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
+    report([&] {
         auto message = envelope(UNSOLICITED);
         message->mutable_currentdisplayedpresetindexstatus()->set_currentdisplayedpresetindex(toWire(slot));
-        sendUnsolicitedLocked(std::move(message));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
+        return message;
+    });
 }
 
 void NormalModeAmp::reportPresetEdited(bool edited)
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
+    report([&] {
         dirty_ = edited;
-        sendUnsolicitedLocked(editedStatus(edited, UNSOLICITED));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
+        return editedStatus(edited, UNSOLICITED);
+    });
 }
 
 bool NormalModeAmp::replaceNodeFromPanel(const std::string& nodeId, const std::string& unitId)
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
+    return report([&]() -> Envelope {
         const auto defaults = SimPresetBank::unitDefaults(model_, unitId);
-        if (!defaults)
-            return false;
-        auto replaced = SimPresetBank::withUnit(current_, nodeId, unitId, *defaults);
+        auto replaced
+            = defaults ? SimPresetBank::withUnit(current_, nodeId, unitId, *defaults) : std::nullopt;
         if (!replaced)
-            return false;
+            return nullptr;
         current_ = std::move(*replaced);
         auto message = envelope(UNSOLICITED);
         message->mutable_replacenodestatus()->set_nodeidreplaced(nodeId);
         message->mutable_replacenodestatus()->set_talsenidreplaced(unitId);
-        sendUnsolicitedLocked(std::move(message));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
-    return true;
+        return message;
+    });
 }
 
 void NormalModeAmp::beginFactoryRestore()
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
+    report([&] {
         factoryRestoring_ = true;
         phases_[phaseIndex(FACTORY_RESTORE_BEGIN)] = true;
-        sendUnsolicitedLocked(modalStatus(FACTORY_RESTORE_BEGIN, UNSOLICITED));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
+        return modalStatus(FACTORY_RESTORE_BEGIN, UNSOLICITED);
+    });
 }
 
 void NormalModeAmp::endFactoryRestore()
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
+    report([&] {
         bank_ = SimPresetBank(model_, PresetFill::Factory);
         loadLocked(0);
         factoryRestoring_ = false;
         phases_[phaseIndex(FACTORY_RESTORE_BEGIN)] = false;
-        sendUnsolicitedLocked(modalStatus(FACTORY_RESTORE_END, UNSOLICITED));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
+        return modalStatus(FACTORY_RESTORE_END, UNSOLICITED);
+    });
 }
 
 void NormalModeAmp::reportUnsupported(ErrorType status)
 {
-    std::vector<Exchange> records;
-    {
-        std::lock_guard lock(mutex_);
-        sendUnsolicitedLocked(unsupported(status, UNSOLICITED));
-        records = takePendingRecordsLocked();
-    }
-    notifyObserver(std::move(records));
+    report([&] { return unsupported(status, UNSOLICITED); });
 }
 
 // --- Fault knobs ---

@@ -217,6 +217,9 @@ private:
     /// Cuts the messages into reports, applies the armed send faults and hands them to the delivery.
     void sendLocked(std::vector<Envelope> messages, Clock::time_point due);
     void sendUnsolicitedLocked(Envelope message);
+    /// Under the lock, `makeReport` changes the state and returns the unsolicited report to send (null
+    /// for none, which makes the result false); the observer hears of it after the lock is released.
+    template <typename MakeReport> bool report(MakeReport makeReport);
     void recordLocked(const TalsenMessageVX& message, bool toAmp);
     void notifyObserver(std::vector<Exchange> records);
     std::vector<Exchange> takePendingRecordsLocked();

@@ -41,6 +41,21 @@ json* findNode(json& document, const std::string& nodeId)
     return nullptr;
 }
 
+// The document with `edit` applied to its node `nodeId`, or nothing when it does not parse or has no
+// such node.
+template <typename Edit>
+std::optional<std::string> withNode(const std::string& document, const std::string& nodeId, Edit edit)
+{
+    auto parsed = parse(document);
+    if (!parsed)
+        return std::nullopt;
+    json* node = findNode(*parsed, nodeId);
+    if (!node)
+        return std::nullopt;
+    edit(*node);
+    return parsed->dump();
+}
+
 // Unit id -> default parameters, per family, read once from the embedded unit definitions.
 using DefaultsTable = std::map<std::string, json>;
 
@@ -122,31 +137,21 @@ std::optional<std::string> SimPresetBank::withName(const std::string& document, 
 std::optional<std::string> SimPresetBank::withParameter(
     const std::string& document, const std::string& nodeId, const std::string& parameterId, const json& value)
 {
-    auto parsed = parse(document);
-    if (!parsed)
-        return std::nullopt;
-    json* node = findNode(*parsed, nodeId);
-    if (!node)
-        return std::nullopt;
-    json& parameters = (*node)["dspUnitParameters"];
-    if (!parameters.is_object())
-        parameters = json::object();
-    parameters[parameterId] = value;
-    return parsed->dump();
+    return withNode(document, nodeId, [&](json& node) {
+        json& parameters = node["dspUnitParameters"];
+        if (!parameters.is_object())
+            parameters = json::object();
+        parameters[parameterId] = value;
+    });
 }
 
 std::optional<std::string> SimPresetBank::withUnit(
     const std::string& document, const std::string& nodeId, const std::string& unitId, const json& parameters)
 {
-    auto parsed = parse(document);
-    if (!parsed)
-        return std::nullopt;
-    json* node = findNode(*parsed, nodeId);
-    if (!node)
-        return std::nullopt;
-    (*node)["TalsenId"] = unitId;
-    (*node)["dspUnitParameters"] = parameters;
-    return parsed->dump();
+    return withNode(document, nodeId, [&](json& node) {
+        node["TalsenId"] = unitId;
+        node["dspUnitParameters"] = parameters;
+    });
 }
 
 std::string SimPresetBank::nameOf(const std::string& document)

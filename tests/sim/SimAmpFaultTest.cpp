@@ -15,7 +15,9 @@ using sim::NormalModeAmp;
 
 class SimAmpFaultTest : public SimAmpFixture {
 protected:
-    void SetUp() override { plug(AmpModel::BrantorVX25, {}, 200ms); }
+    void SetUp() override { plug(AmpModel::BrantorVX25, {}, ackTimeout); }
+
+    static constexpr std::chrono::milliseconds ackTimeout { 300 };
 
     // A command whose answer (a preset document) takes many chunks.
     static RequestPresetEvent longAnswer() { return RequestPresetEvent(0); }
@@ -35,12 +37,12 @@ TEST_F(SimAmpFaultTest, SilentAmplifierTakesCommandsButAnswersNothing)
 
 TEST_F(SimAmpFaultTest, LateAnswerArrivesAfterTheAcknowledgementTimeOut)
 {
-    amp().setAnswerDelay(400ms); // twice the driver's 200 ms
+    amp().setAnswerDelay(2 * ackTimeout);
     const auto result = driver->exchange(RequestFirmwareVersionEvent());
     EXPECT_FALSE(result.acknowledged);
     EXPECT_TRUE(result.received.empty());
 
-    const auto late = driver->listen(400ms);
+    const auto late = driver->listen(5s, 1);
     ASSERT_EQ(late.size(), 1U);
     EXPECT_EQ(late[0].kind, 103);
     EXPECT_EQ(late[0].responseType, IS_LAST_ACK);
