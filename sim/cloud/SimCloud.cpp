@@ -4,6 +4,7 @@
 #include <cpprest/asyncrt_utils.h>
 #include <cpprest/base_uri.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -105,6 +106,20 @@ std::vector<std::string> split_path(const std::string& path)
     return segments;
 }
 
+// The S256 code challenge of a PKCE code verifier: unpadded Base64URL of its SHA-256.
+std::string s256_challenge(const std::string& verifier)
+{
+    std::vector<unsigned char> digest(EVP_MAX_MD_SIZE);
+    unsigned int size = 0;
+    EVP_Digest(verifier.data(), verifier.size(), digest.data(), &size, EVP_sha256(), nullptr);
+    digest.resize(size);
+    std::string text = utility::conversions::to_base64(digest);
+    std::replace(text.begin(), text.end(), '+', '-');
+    std::replace(text.begin(), text.end(), '/', '_');
+    text.erase(std::find(text.begin(), text.end(), '='), text.end());
+    return text;
+}
+
 } // namespace
 
 struct SimCloud::State {
@@ -123,6 +138,8 @@ struct SimCloud::State {
     std::string accountId = "acct-7c41e0d2";
     std::int64_t tokenLifetime = 3600;
     std::set<std::string> codes;
+    // The S256 challenge a code was issued under; its exchange must bring the matching verifier.
+    std::map<std::string, std::string> challenges;
     std::set<std::string> accessTokens;
     std::set<std::string> idTokens;
     std::set<std::string> refreshTokens;
@@ -179,6 +196,12 @@ struct SimCloud::State {
         }
         const std::string code = token("code");
         codes.insert(code);
+        if (!field("code_challenge").empty()) {
+            if (field("code_challenge_method") != "S256") {
+                return error_reply(400, "invalid_request");
+            }
+            challenges[code] = field("code_challenge");
+        }
         ScriptedReply reply = ScriptedReply::empty(302);
         const std::string redirect = field("redirect_uri");
         reply.headers["Location"] = redirect + (redirect.find('?') == std::string::npos ? "?" : "&")
@@ -202,6 +225,15 @@ struct SimCloud::State {
         if (grant == "authorization_code") {
             if (codes.erase(field("code")) == 0) {
                 return error_reply(400, "invalid_grant");
+            }
+            // A code is spent by a wrong verifier too, as an intercepted one should be.
+            const auto challenge = challenges.find(field("code"));
+            if (challenge != challenges.end()) {
+                const bool proven = s256_challenge(field("code_verifier")) == challenge->second;
+                challenges.erase(challenge);
+                if (!proven) {
+                    return error_reply(400, "invalid_grant");
+                }
             }
             const std::string refresh = token("refresh");
             refreshTokens.insert(refresh);

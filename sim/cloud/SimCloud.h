@@ -16,7 +16,8 @@ namespace qoru::sim {
 /// analytics service, each a SimService on its own port. By default they behave as the real ones do for
 /// one account:
 ///  - sign-in: GET /login redirects (302) to the redirect_uri with a fresh code and the given state;
-///    POST /oauth2/token (form body) exchanges a code once, or a refresh token, for tokens; GET
+///    POST /oauth2/token (form body) exchanges a code once, or a refresh token, for tokens (a code asked
+///    for with an S256 code_challenge needs the matching code_verifier); GET
 ///    /oauth2/userInfo (access token) gives the profile; GET /logout ends the session's tokens.
 ///  - account API: GET /tokens/validate (ID token) gives {"data":{"id": account id}}.
 ///  - user service: POST /request-user-deletion (ID token) accepts the deletion.

@@ -62,13 +62,7 @@ pplx::task<std::exception_ptr> AuthState::authenticate(const std::string& redire
     if (const auto error = auth::get_auth_error(redirected)) {
         return pplx::task_from_result(std::make_exception_ptr(std::runtime_error(*error)));
     }
-    std::shared_ptr<oauth2::oauth2_config> copy;
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        copy = std::make_shared<oauth2::oauth2_config>(m_config);
-        generation = m_generation;
-    }
+    auto [copy, generation] = snapshot();
     return runExchange(std::move(copy), generation, OnFailure::Keep,
         [redirected](oauth2::oauth2_config& config, oauth2::token_json_callback callback) {
             return config.token_from_redirected_uri(redirected, std::move(callback));
@@ -103,6 +97,12 @@ pplx::task<std::exception_ptr> AuthState::startRefreshToken(const std::string& r
         [](oauth2::oauth2_config& config, oauth2::token_json_callback callback) {
             return config.token_from_refresh(std::move(callback));
         });
+}
+
+std::pair<std::shared_ptr<oauth2::oauth2_config>, std::uint64_t> AuthState::snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return { std::make_shared<oauth2::oauth2_config>(m_config), m_generation };
 }
 
 pplx::task<std::exception_ptr> AuthState::runExchange(std::shared_ptr<oauth2::oauth2_config> copy,
@@ -203,13 +203,7 @@ void AuthState::onFailedToken(std::uint64_t generation, OnFailure onFailure, con
 pplx::task<std::exception_ptr> AuthState::refreshSessionToken()
 {
     // Only makeClient() calls this, with the mutex free; it records the task as the refresh under way.
-    std::shared_ptr<oauth2::oauth2_config> copy;
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        copy = std::make_shared<oauth2::oauth2_config>(m_config);
-        generation = m_generation;
-    }
+    auto [copy, generation] = snapshot();
     return runExchange(std::move(copy), generation, OnFailure::ClearUnlessUnreachable,
         [](oauth2::oauth2_config& config, oauth2::token_json_callback callback) {
             return config.token_from_refresh(std::move(callback));
@@ -242,18 +236,17 @@ pplx::task<AuthorizedClient> AuthState::makeClient(std::string baseUri, bool use
         return pplx::task_from_result(makeClientDirect(baseUri, useIdToken));
     }
     if (startRefresh) {
+        // Ends in this continuation, which lets nothing escape: the waiting callers get every outcome.
         refreshSessionToken().then([this, outcome, generation](pplx::task<std::exception_ptr> done) {
             std::exception_ptr error;
             try {
                 error = done.get();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            {
                 std::lock_guard lock(m_mutex);
                 if (generation == m_generation) {
                     m_refresh.reset();
                 }
+            } catch (...) {
+                error = std::current_exception();
             }
             outcome.set(error);
         });

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace qoru::connect {
 
@@ -99,6 +100,8 @@ private:
     };
     using Exchange = std::function<pplx::task<void>(oauth2::oauth2_config&, oauth2::token_json_callback)>;
 
+    // A copy of the configuration for an exchange, and the generation it belongs to.
+    std::pair<std::shared_ptr<oauth2::oauth2_config>, std::uint64_t> snapshot() const;
     // Runs `exchange` on `copy` (taken under the lock in `generation`) and applies its token to the state
     // if the state has not been cleared or replaced meanwhile. Never throws; the task never fails.
     pplx::task<std::exception_ptr> runExchange(std::shared_ptr<oauth2::oauth2_config> copy,

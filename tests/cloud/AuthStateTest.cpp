@@ -27,17 +27,6 @@ std::string error_text(const std::exception_ptr& error)
     }
 }
 
-// The text of a task's failure, or nothing when it succeeded.
-template <typename T> std::optional<std::string> failure_of(pplx::task<T> task)
-{
-    try {
-        task.get();
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
-}
-
 class AuthStateTest : public OAuthTest {
 protected:
     // The clock of the refresh rule: a fixed start moved on by the test.

@@ -36,17 +36,6 @@ std::vector<std::string> names_in_order(const std::string& uri)
     return names;
 }
 
-// The failure text of a finished exchange, or nothing when it succeeded.
-std::optional<std::string> failure_of(pplx::task<void> task)
-{
-    try {
-        task.get();
-        return std::nullopt;
-    } catch (const std::exception& error) {
-        return std::string(error.what());
-    }
-}
-
 class OAuth2ConfigTest : public OAuthTest {
 protected:
     oauth2_config config = make_oauth_config(environment, redirect_uri);
@@ -187,6 +176,16 @@ TEST_F(OAuth2ConfigTest, CodeExchangeSendsTheVerifierOfTheChallengeInTheFormBody
     EXPECT_EQ(requests[0].header("Authorization"), "");
     EXPECT_EQ(callbacks, 1);
     EXPECT_FALSE(config.token().refresh_token.empty());
+}
+
+TEST_F(OAuth2ConfigTest, AnInterceptedCodeIsWorthlessWithoutTheVerifier)
+{
+    const std::string redirect = browserRedirect(config.build_authorization_uri(true));
+    // Another program that registered the scheme received the redirect and tries the code itself.
+    oauth2_config interloper = make_oauth_config(environment, redirect_uri);
+    const auto failure = failure_of(interloper.token_from_code(query_of(redirect).at("code"), record));
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("invalid_grant"), std::string::npos) << *failure;
 }
 
 TEST_F(OAuth2ConfigTest, RefreshExchangeFormBodyAndBasicCredentials)

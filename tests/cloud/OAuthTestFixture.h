@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace qoru::connect::testing {
@@ -23,6 +24,17 @@ inline constexpr const char* support_email = "help@vael.example.invalid";
 inline std::map<std::string, std::string> query_of(const std::string& uri)
 {
     return web::uri::split_query(web::uri(uri).query());
+}
+
+/// The text of a finished task's failure, or nothing when it succeeded.
+template <typename T> std::optional<std::string> failure_of(pplx::task<T> task)
+{
+    try {
+        task.get();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
 }
 
 /// The local cloud services with every deployment pointed at them and a client id the sign-in service
