@@ -42,14 +42,15 @@ const json mini_catalogue = json::parse(R"({"units": [
 ]})");
 
 // Every picture the mini catalogue names, as resource file names.
-const std::vector<std::string> all_pictures = { "amp_talsen_sun_detail.png",
-    "amp_talsen_sun_signal_chain.png", "amp_talsen_sun_thumbnail.png", "amp_talsen_moon_detail.png",
-    "amp_talsen_moon_signal_chain.png", "amp_talsen_moon_thumbnail.png",
-    "case_talsen_generic_claret_detail.png", "case_talsen_generic_delay_thumbnail.png",
-    "case_plate_detail.png", "case_plate_thumbnail.png", "case_shelf_detail.png", "case_shelf_thumbnail.png",
-    "indicator_jewel_off.png", "indicator_jewel_on.png", "indicator_3rdparty_off.png",
-    "indicator_3rdparty_on.png", "stomp_talsen_generic_off.png", "stomp_3rdparty_off.png",
-    "stomp_pad_off.png", "knob_barrel_s_00_2x.png", "knob_skirted_m_00_2x.png", "knob_fluted_l_00_2x.png" };
+const std::vector<std::string> all_pictures
+    = { "amp_talsen_sun_detail.png", "amp_talsen_sun_signal_chain.png", "amp_talsen_sun_thumbnail.png",
+          "amp_talsen_moon_detail.png", "amp_talsen_moon_signal_chain.png", "amp_talsen_moon_thumbnail.png",
+          "case_talsen_generic_claret_detail.png", "case_talsen_generic_delay_thumbnail.png",
+          "case_plate_detail.png", "case_plate_thumbnail.png", "case_shelf_detail.png",
+          "case_shelf_thumbnail.png", "indicator_jewel_off.png", "indicator_jewel_on.png",
+          "indicator_3rdparty_off.png", "indicator_3rdparty_on.png", "stomp_talsen_generic_off.png",
+          "stomp_3rdparty_off.png", "stomp_pad_off.png", "knob_barrel_s_00_2x.png",
+          "knob_skirted_m_00_2x.png", "knob_fluted_l_00_2x.png", "legend_dotwhite_m_2x.png" };
 
 class LayoutGenerator : public ::testing::Test {
 protected:
@@ -110,6 +111,10 @@ TEST_F(LayoutGenerator, WritesOneRowPerUnitAndTheBassOverride)
     EXPECT_EQ(modules["ZELT_Plate"]["knobs"]["layouts"], json::array({ "oneRow" }));
     EXPECT_EQ(modules["ZELT_PlaceholderAmp"]["background"], "talsen_sun");
     EXPECT_EQ(modules["ZELT_PlaceholderEffect"]["background"], "case_talsen_generic_claret");
+    // A drawn legend in the colour of the labels, at the knob's size; none where none is drawn.
+    EXPECT_EQ(modules["ZELT_Sun"]["knobs"]["legend"], "dotwhite");
+    EXPECT_FALSE(modules["ZELT_Echo"]["knobs"].contains("legend"));
+    EXPECT_EQ(modules["ZELT_PlaceholderAmp"]["knobs"]["legend"], "");
 
     ASSERT_EQ(file["modules_override"].size(), 1u);
     const json& bass = file["modules_override"][0];

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -235,6 +236,7 @@ ojson make_layout_file(const ojson& catalogue)
 struct Known {
     std::set<std::string> keys; // plain asset keys
     std::set<std::pair<std::string, std::string>> knobSets; // (style, "small"|"medium"|"large")
+    std::set<std::pair<std::string, std::string>> legends; // (legend name, size word), density 2
     bool has(const std::string& key) const { return keys.contains(key); }
 };
 
@@ -278,6 +280,8 @@ Known resources_known(const std::filesystem::path& listFile)
             known.keys.insert(asset.key);
         else if (asset.kind == qoru::vael::ui::AssetName::Kind::knobFrame && asset.density == 2)
             known.knobSets.emplace(asset.key, size_word(asset.size));
+        else if (asset.kind == qoru::vael::ui::AssetName::Kind::legend && asset.density == 2)
+            known.legends.emplace(asset.key, size_word(asset.size));
     }
     return known;
 }
@@ -331,6 +335,8 @@ struct Judge {
     const Known& lamps() const { return pick({ "indicator_" }); }
     const Known& footswitches() const { return pick({ "stomp_" }); }
     const Known& knobs() const { return fromResources.knobSets.empty() ? fromCatalogue : fromResources; }
+    // The catalogue names no legends: without drawn ones no module may name one.
+    const Known& legends() const { return fromResources; }
 
     const Known& pick(std::initializer_list<const char*> prefixes) const
     {
@@ -390,6 +396,9 @@ void check_knobs(const std::string& where, const ojson& layout, const ojson& arr
     const std::pair<std::string, std::string> set { knobs.value("type", ""), knobs.value("size", "medium") };
     if (!judge.knobs().knobSets.contains(set))
         refuse(where, "knob set " + set.first + "/" + set.second + " has no frames");
+    if (const std::string legend = knobs.value("legend", "");
+        !legend.empty() && !judge.legends().legends.contains({ legend, set.second }))
+        refuse(where, "legend " + legend + "/" + set.second + " has no picture");
     for (const auto& name : knobs.value("layouts", ojson::array()))
         if (!name.is_string() || !arrangements.contains(name.get<std::string>()))
             refuse(where, "knob arrangement " + name.dump() + " is not a named arrangement");
@@ -428,6 +437,27 @@ void check_layout_file(const ojson& file, const ojson& catalogue, const Judge& j
     for (const char* placeholder : { placeholder_amp, placeholder_effect })
         if (file["modules"].value(placeholder, ojson::object()).empty())
             refuse(placeholder, "needs a layout: the views fall back to it");
+}
+
+// Prints the knob scale behind each knob in the colour of its labels, where such a legend is
+// drawn at the knob's size. Rows that name their legend (the placeholders, the defaults) keep it.
+void add_legends(ojson& file, const Known& drawn)
+{
+    static const std::map<std::string, std::string> legend_of_label = { { "#ffffff", "dotwhite" },
+        { "#000000", "dotblack" }, { "#fefc5a", "dotgold" }, { "#ff2900", "dotred" } };
+    std::vector<ojson*> families { &file["modules"] };
+    for (auto& entry : file["modules_override"])
+        families.push_back(&entry);
+    for (ojson* family : families)
+        for (auto& [id, layout] : family->items()) {
+            if (!layout.is_object() || !layout.contains("knobs") || layout["knobs"].contains("legend"))
+                continue;
+            ojson& knobs = layout["knobs"];
+            const auto legend = legend_of_label.find(knobs.value("labelColor", ""));
+            if (legend != legend_of_label.end()
+                && drawn.legends.contains({ legend->second, knobs.value("size", "medium") }))
+                knobs["legend"] = legend->second;
+        }
 }
 
 void write_if_changed(const std::filesystem::path& out, const std::string& text)
@@ -474,7 +504,8 @@ int main(int argc, char** argv)
         const ojson catalogue = read_json(cataloguePath);
         const Known fromCatalogue = catalogue_known(catalogue);
         const Known fromResources = resourcesPath.empty() ? Known {} : resources_known(resourcesPath);
-        const ojson file = make_layout_file(catalogue);
+        ojson file = make_layout_file(catalogue);
+        add_legends(file, fromResources);
         check_layout_file(file, catalogue, Judge { fromResources, fromCatalogue });
         if (!problems.empty()) {
             for (const auto& problem : problems)
