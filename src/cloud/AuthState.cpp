@@ -116,11 +116,18 @@ pplx::task<std::exception_ptr> AuthState::runExchange(std::shared_ptr<oauth2::oa
     }
     // Observes every outcome, so no exception of the exchange is ever left unobserved.
     return started.then([this, copy, generation, onFailure](pplx::task<void> finished) -> std::exception_ptr {
+        std::exception_ptr error;
         try {
             finished.get();
         } catch (...) {
-            std::exception_ptr error = std::current_exception();
-            onFailedToken(generation, onFailure, error);
+            error = std::current_exception();
+        }
+        if (error) {
+            try {
+                onFailedToken(generation, onFailure, error);
+            } catch (...) {
+                // The exchange's own error is the one to report.
+            }
             return error;
         }
         try {

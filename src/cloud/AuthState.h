@@ -36,6 +36,9 @@ oauth2::oauth2_config make_oauth_config(const Environment& environment, const st
 /// continuations run on the HTTP library's pool. The environment and this object must outlive every
 /// task started on it.
 ///
+/// A task handed out that can fail (makeClient, logout, deleteAccount) must be observed by the caller
+/// (get() or a continuation taking the task), or the HTTP library ends the process.
+///
 /// Secrets: no token, code or verifier appears in an error text or a log line.
 class AuthState {
 public:
