@@ -113,6 +113,21 @@ TEST_F(SimAmpFaultTest, UnplugInTheMiddleOfAnAnswer)
     EXPECT_EQ(amp().receivedKinds(), std::vector<int> { 105 });
 }
 
+TEST_F(SimAmpFaultTest, CommandThatDoesNotParseIsCountedAndNotAnswered)
+{
+    auto noResponseType = std::make_unique<TalsenMessageVX>();
+    noResponseType->mutable_usbgainrequest()->set_request(true);
+    const auto result = driver->exchange(std::move(noResponseType));
+    EXPECT_TRUE(result.sent);
+    EXPECT_FALSE(result.acknowledged);
+    EXPECT_TRUE(amp().waitForReceived(1, 1s));
+    EXPECT_EQ(amp().malformedMessages(), 1U);
+    EXPECT_TRUE(amp().receivedKinds().empty());
+    EXPECT_EQ(amp().transcript().at(0).kind, 0);
+
+    EXPECT_TRUE(driver->exchange(RequestUsbGainEvent()).acknowledged);
+}
+
 TEST(SimAmpPacingTest, PacedAmplifierMovesAtMostOneReportPerMillisecondEachWay)
 {
     sim::SimAmp::PlugOptions options;
