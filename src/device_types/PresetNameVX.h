@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -149,8 +150,9 @@ private:
 
     static bool is_title_case_exempt(const std::string& word)
     {
-        static const std::vector<std::string> whitelist { "VH", "ZZ", "OD" };
-        return std::find(whitelist.begin(), whitelist.end(), word) != whitelist.end();
+        static const std::unordered_map<std::string, bool> whitelist { { "VH", true }, { "ZZ", true },
+            { "OD", true } };
+        return whitelist.find(word) != whitelist.end();
     }
 };
 

@@ -30,6 +30,16 @@ const nlohmann::json::array_t& arrayOrEmpty(const nlohmann::json& value, const c
     return value.get_ref<const nlohmann::json::array_t&>();
 }
 
+// The node's "bypass" parameter moved to on (1) or off (0); a node without one cannot be bypassed.
+void setBypass(const NodeModel& node, bool bypass)
+{
+    const auto parameter = node.parameters().forId("bypass").lock();
+    if (!parameter) {
+        throw std::runtime_error("NodeModelChainer::bypassNode node not found");
+    }
+    parameter->normalizedValue(bypass ? 1.0 : 0.0);
+}
+
 std::int64_t laneIndex(const nlohmann::json& end)
 {
     const nlohmann::json& index = end.at("index");
@@ -270,13 +280,11 @@ void NodeModelChainer::move(std::size_t source, std::size_t target)
 
 void NodeModelChainer::bypassNode(const std::string& nodeId, bool bypass)
 {
-    const auto found = findMutable(nodeId);
-    const auto parameter
-        = found == nodes_.end() ? ParameterOwner::Parameter() : found->parameters().forId("bypass").lock();
-    if (!parameter) {
+    const auto found = findByNodeId(nodeId);
+    if (found == nodes_.end()) {
         throw std::runtime_error("NodeModelChainer::bypassNode node not found");
     }
-    parameter->normalizedValue(bypass ? 1.0 : 0.0);
+    setBypass(*found, bypass);
 }
 
 void NodeModelChainer::bypassNode(std::size_t index, bool bypass)
@@ -284,11 +292,7 @@ void NodeModelChainer::bypassNode(std::size_t index, bool bypass)
     if (index >= nodes_.size()) {
         throw std::runtime_error("NodeModelChainer::bypassNode node out of bounds");
     }
-    const auto parameter = nodes_[index].parameters().forId("bypass").lock();
-    if (!parameter) {
-        throw std::runtime_error("NodeModelChainer::bypassNode node not found");
-    }
-    parameter->normalizedValue(bypass ? 1.0 : 0.0);
+    setBypass(nodes_[index], bypass);
 }
 
 void NodeModelChainer::clearAllBypass()
