@@ -65,8 +65,9 @@ struct NormalModeAmpOptions {
 ///    54 save to slot   -> [38 not edited, when it is the current slot] 50 name and slot
 ///    55 write slot     -> 56 document and slot; with isLoadPreset: 56, 37, then 56 again as the last
 ///                         acknowledgement (see below)
-///    51 clear slot     -> [38 not edited] 52 the slot; with isLoadPreset for another slot than the
-///                         current one: 52, 37, then 52 again
+///    51 clear slot     -> [38 not edited, when it is the current slot] 52 the slot; with
+///                         isLoadPreset for another slot than the current one: 52, 37, then 52
+///                         again
 ///    41 shift / 43 swap -> 42 / 44 echoing the two slots. The current slot number does not change,
 ///                         exactly as the editor's model keeps it.
 ///   201 heartbeat      -> nothing
@@ -78,8 +79,9 @@ struct NormalModeAmpOptions {
 ///                         document, which now carries the new name (a 50 would make it store its
 ///                         working copy into that slot instead).
 ///   114 set USB gain   -> 107 with the gain now set, which the editor's model stores and publishes.
-///   116 set QA slots   -> 109 with the whole list now set (the model's quick-access count of
-///                         entries; a shorter list changes only its own entries).
+///   116 set QA slots   -> 109 with the whole list now set, one entry per quick-access position of
+///                         this model (a shorter list changes only the positions it names, a longer
+///                         one is cut), which the editor's model stores and publishes.
 /// A command that loads a slot as well as writing it reports the load (37) between the write and a
 /// repeat of the write as the last acknowledgement: the editor's model applies a command's reports in
 /// order, so the write must come first, while an unsolicited 37 after the acknowledgement could
