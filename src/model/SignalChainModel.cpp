@@ -62,8 +62,9 @@ void SignalChainModel::deserialize(const nlohmann::json& document, Device family
     if (!document.is_object()) {
         throw std::runtime_error("SignalChainModel::deserialize the document is not a JSON object");
     }
-    // Both parts are read into temporaries, so a document that fails part way changes nothing.
-    PresetInfo info;
+    // Both parts are read into temporaries, so a document that fails part way changes nothing. The
+    // header starts from the current one: a document without "bpm" keeps the tempo.
+    PresetInfo info(info_);
     info.deserialize(document);
     const auto graph = document.find("audioGraph");
     if (graph == document.end()) {

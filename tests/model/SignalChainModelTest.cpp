@@ -88,6 +88,11 @@ TEST(SignalChainModel, ReadingIsLenientWhereTheFormatAllows)
     EXPECT_EQ(written["info"]["bpm"], 0);
     EXPECT_EQ(written["version"], "1.1");
     EXPECT_FALSE(written.contains("unknownKey"));
+
+    // Read into a preset that has a tempo, a document without one keeps it.
+    SignalChainModel withTempo(fullHeaderDocument(), Device::BrantorVX);
+    withTempo.deserialize(doc, Device::BrantorVX);
+    EXPECT_EQ(withTempo.presetInfo().bpm(), 97);
 }
 
 TEST(SignalChainModel, NonAsciiIsWrittenAsUtf8AndInvalidUtf8IsRefused)
