@@ -15,6 +15,8 @@ namespace qoru::streams {
 /// that exist when the publication starts; `publish` returns after the last callback. Publications
 /// from several threads are serialised; a callback may publish on this stream again (the nested
 /// publication runs to its end first). Subscribe, unsubscribe and publish from any thread.
+/// Serialising means a publication holds this stream's publication lock while its callbacks run,
+/// so a callback must not wait for another thread that is about to publish on the same stream.
 ///
 /// Destroying the subject releases its callbacks without calling them; nobody may publish or
 /// subscribe while it is being destroyed.
