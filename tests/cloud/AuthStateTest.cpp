@@ -205,6 +205,32 @@ TEST_F(AuthStateTest, ConcurrentClientRequestsShareOneRefresh)
     EXPECT_FALSE(state.shouldRefreshSessionToken());
 }
 
+TEST_F(AuthStateTest, ARefreshReplyKeepsWhatItLeavesOutAndTakesWhatItBrings)
+{
+    signIn();
+    const auto bearerOf
+        = [](const AuthorizedClient& client) { return client.config.oauth2()->token().access_token(); };
+    const std::string idToken = bearerOf(state.makeClient("", true).get());
+    const std::string refresh = *state.refreshToken();
+
+    elapsed = 2700;
+    scriptToken(sim::ScriptedReply::json(200, R"({"access_token":"access-3","expires_in":3600})"));
+    EXPECT_EQ(bearerOf(state.makeClient("", false).get()), "access-3");
+    EXPECT_EQ(bearerOf(state.makeClient("", true).get()), idToken);
+    EXPECT_EQ(state.refreshToken().value_or(""), refresh);
+
+    elapsed = 5400;
+    scriptToken(sim::ScriptedReply::json(
+        200, R"({"access_token":"access-4","expires_in":3600,"refresh_token":"refresh-4"})"));
+    EXPECT_EQ(bearerOf(state.makeClient("", false).get()), "access-4");
+    EXPECT_EQ(state.refreshToken().value_or(""), "refresh-4");
+    // The next refresh sends the new refresh token.
+    elapsed = 8100;
+    scriptToken(sim::ScriptedReply::json(200, R"({"access_token":"access-5"})"));
+    state.makeClient("", false).get();
+    EXPECT_EQ(tokenRequests().back().body.rfind("grant_type=refresh_token&refresh_token=refresh-4&", 0), 0u);
+}
+
 struct FailedRefreshCase {
     const char* name;
     sim::ScriptedReply reply;
