@@ -16,8 +16,9 @@ target_compile_definitions(vael_defs INTERFACE _TURN_OFF_PLATFORM_STRING
 add_library(vael_sanitizers INTERFACE)
 add_library(vael::sanitizers ALIAS vael_sanitizers)
 if(VAEL_SANITIZER STREQUAL "address")
+  # With ASan instrumentation GCC 12 reports maybe-uninitialized inside std::function and <regex>.
   target_compile_options(vael_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                         -fno-sanitize-recover=undefined)
+                         -fno-sanitize-recover=undefined $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(vael_sanitizers INTERFACE -fsanitize=address,undefined)
 elseif(VAEL_SANITIZER STREQUAL "thread")
   # GCC warns that TSan does not model Boost.Asio's standalone fences; the warning is not ours to fix.
