@@ -486,6 +486,7 @@ void write_if_changed(const std::filesystem::path& out, const std::string& text)
 int main(int argc, char** argv)
 {
     std::filesystem::path cataloguePath, outPath, resourcesPath;
+    bool unknownOption = argc % 2 == 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--catalogue")
@@ -494,8 +495,10 @@ int main(int argc, char** argv)
             outPath = argv[i + 1];
         else if (option == "--resources")
             resourcesPath = argv[i + 1];
+        else
+            unknownOption = true;
     }
-    if (cataloguePath.empty() || outPath.empty()) {
+    if (unknownOption || cataloguePath.empty() || outPath.empty()) {
         std::cerr << "usage: vael_layout_gen --catalogue <catalogue.json> --out <ZELT_extender.json> "
                      "[--resources <resource paths>]\n";
         return 2;
