@@ -143,6 +143,10 @@ void EventHandler::stopWorker()
         stop = true;
     }
     condition.notify_all();
+    // From the worker itself (a handler that stops its own handler) a join would deadlock: the stop
+    // flag ends the loop once matchEvent returns, and the destructor joins later from outside.
+    if (worker->get_id() == std::this_thread::get_id())
+        return;
     worker->join();
 }
 

@@ -39,7 +39,8 @@ public:
     /// Starts the worker. Throws std::logic_error when a worker of this handler is already running.
     virtual void initialize();
     /// Clears the queue (virtually), then stops and joins the worker if one runs. The handler may be
-    /// initialized again afterwards. Must not be called from the worker itself.
+    /// initialized again afterwards. Called from the worker itself (inside matchEvent), it stops the
+    /// worker after the current event without joining it; the destructor joins it then.
     virtual void deinitialize();
 
     /// Creates an E from `args` and queues it by the producer protocol; see sendMessage(EventPtr).

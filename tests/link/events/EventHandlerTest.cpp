@@ -194,6 +194,24 @@ TEST(EventHandler, DeinitializeDestroysQueuedEventsUnhandledAndCanRestart)
     EXPECT_EQ(handler.handledTags(), (std::vector<int> { 11 }));
 }
 
+TEST(EventHandler, DeinitializeFromInsideMatchEventStopsAfterThatEvent)
+{
+    DestructionLog destroyed;
+    auto handler = std::make_unique<RecordingHandler>(false);
+    RecordingHandler* self = handler.get();
+    handler->behaviour = [self](const EventRoot&) {
+        self->deinitialize();
+        return true;
+    };
+    handler->sendMessage<LoadPresetEvent>(1);
+    handler->sendMessage<CountedEvent>(1, destroyed);
+    handler->initialize();
+    ASSERT_TRUE(handler->waitForPosts(1));
+    ASSERT_TRUE(pollUntil([&] { return destroyed.size() == 1; })) << "the stop cleared the queue";
+    handler.reset(); // joins the worker that stopped itself
+    EXPECT_EQ(destroyed.size(), 1U);
+}
+
 TEST(EventHandler, EventsSentBeforeInitializeWaitForTheWorker)
 {
     DestructionLog destroyed;
