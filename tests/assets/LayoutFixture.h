@@ -110,9 +110,12 @@ public:
     LayoutLogCapture& operator=(const LayoutLogCapture&) = delete;
 
     std::string text() const { return stream_.str(); }
-    bool has(const std::string& line) const
+    bool has(const std::string& line) const { return has_line(text(), line); }
+
+    // True when `log` holds `line` as one whole line.
+    static bool has_line(const std::string& log, const std::string& line)
     {
-        return ("\n" + text()).find("\n" + line + "\n") != std::string::npos;
+        return ("\n" + log).find("\n" + line + "\n") != std::string::npos;
     }
 
 private:

@@ -73,10 +73,7 @@ protected:
         log = capture.text();
     }
 
-    bool logged(const std::string& line) const
-    {
-        return ("\n" + log).find("\n" + line + "\n") != std::string::npos;
-    }
+    bool logged(const std::string& line) const { return LayoutLogCapture::has_line(log, line); }
 
     LayoutFixtureTable fixture;
     Resources resources;
