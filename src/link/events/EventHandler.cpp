@@ -44,7 +44,12 @@ void EventHandler::initialize()
     if (worker && worker->joinable())
         throw std::logic_error("EventHandler::initialize worker already running");
     stop = false;
-    worker = std::make_unique<std::thread>([this] { commandQueueWorker(); });
+    worker = std::make_unique<std::thread>([this] {
+        workerId = std::this_thread::get_id();
+        commandQueueWorker();
+        // Thread ids are reused once a thread ends.
+        workerId = std::thread::id();
+    });
 }
 
 void EventHandler::deinitialize()
@@ -135,7 +140,11 @@ void EventHandler::notifyPending()
 
 void EventHandler::stopWorker()
 {
-    if (!worker || !worker->joinable())
+    // From the worker itself (a handler that stops its own handler) a join would deadlock, and
+    // `worker` belongs to the owning thread: only raise the flag, which ends the loop once matchEvent
+    // returns; the destructor joins later from outside.
+    const bool onWorker = workerId.load() == std::this_thread::get_id();
+    if (!onWorker && (!worker || !worker->joinable()))
         return;
     {
         // Under the mutex, so a worker between its check and its wait cannot miss it.
@@ -143,11 +152,8 @@ void EventHandler::stopWorker()
         stop = true;
     }
     condition.notify_all();
-    // From the worker itself (a handler that stops its own handler) a join would deadlock: the stop
-    // flag ends the loop once matchEvent returns, and the destructor joins later from outside.
-    if (worker->get_id() == std::this_thread::get_id())
-        return;
-    worker->join();
+    if (!onWorker)
+        worker->join();
 }
 
 } // namespace qoru::vael::events

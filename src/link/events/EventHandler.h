@@ -81,6 +81,9 @@ private:
 
     // Drops of one burst of a full queue, so that a burst is logged once, not per event.
     std::atomic<std::size_t> droppedInBurst { 0 };
+    // Set by the worker thread itself, so it can recognise a stop from inside without reading
+    // `worker`, which only the owning thread touches.
+    std::atomic<std::thread::id> workerId {};
 };
 
 } // namespace qoru::vael::events
