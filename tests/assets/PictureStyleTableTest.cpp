@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, StyleTableRefusal,
             "styles[0].parts[0]: radius: 0.7" },
         Refusal { "unknown_size", "knobs.json", knobs_with("[\"s\", \"m\"]", "[\"s\", \"xl\"]"),
             "unknown size \"xl\"" },
+        Refusal { "unknown_finish", "knobs.json",
+            knobs_with("\"width\": 0.04 }", "\"width\": 0.04, \"finish\": \"glossy\" }"),
+            "styles[0].parts[2]: finish: unknown \"glossy\"" },
         Refusal { "style_twice", "knobs.json", knobs_with("test_head", "test_knob"),
             "\"test_knob\" is listed twice" },
         Refusal {

@@ -167,9 +167,12 @@ juce::Path KnobPainter::barOutline(const Frame& frame, const KnobPart& part) con
         p.cubicTo(-hw, -length * 0.12f, -hw * 0.45f, -length * 0.45f, -tip, -length + tip);
         break;
     case KnobPart::Shape::wedge:
+        // Full width for the inner half, so the nose stands out of a body drawn over it.
         p.startNewSubPath(-hw, 0.0f);
+        p.lineTo(-hw, -length * 0.5f);
         p.lineTo(-tip, -length + tip);
         p.quadraticTo(0.0f, -length - tip * 0.4f, tip, -length + tip);
+        p.lineTo(hw, -length * 0.5f);
         p.lineTo(hw, 0.0f);
         p.cubicTo(hw, tail * 1.3f, -hw, tail * 1.3f, -hw, 0.0f);
         break;

@@ -86,17 +86,17 @@ KnobPart read_part(const StyleValue& entry, const StyleValue& materials)
         part.width = f("width", 0.01, 0.5);
         break;
     case KnobPart::Kind::line:
-        part.colour = entry.colour("colour");
-        part.engraved = entry.text("finish", "painted") == "engraved";
-        part.from = f("from", 0.0, 0.5);
-        part.to = f("to", part.from, 0.5);
-        part.width = f("width", 0.001, 0.2);
-        break;
     case KnobPart::Kind::dot:
         part.colour = entry.colour("colour");
-        part.engraved = entry.text("finish", "painted") == "engraved";
-        part.from = f("at", 0.0, 0.5);
-        part.radius = f("radius", 0.001, 0.2);
+        part.engraved = choose<bool>(entry, "finish", { { "painted", false }, { "engraved", true } }, false);
+        if (part.kind == KnobPart::Kind::line) {
+            part.from = f("from", 0.0, 0.5);
+            part.to = f("to", part.from, 0.5);
+            part.width = f("width", 0.001, 0.2);
+        } else {
+            part.from = f("at", 0.0, 0.5);
+            part.radius = f("radius", 0.001, 0.2);
+        }
         break;
     }
     return part;

@@ -3,6 +3,7 @@
 
 #include "PngFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <fstream>
