@@ -4,6 +4,7 @@
 #include "PngFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +120,25 @@ TEST(GeneratedKnobFrames, EverySetIsCompleteAndStandsTogetherInFrameOrder)
     }
     EXPECT_EQ(next, frame_count) << current;
     EXPECT_EQ(finished, expected);
+}
+
+TEST(GeneratedKnobFrames, EveryKnobTheCatalogueDrawsHasItsSet)
+{
+    std::set<std::string> generated;
+    for (const auto& file : knob_files())
+        generated.insert(file.set);
+    std::ifstream in(VAEL_CATALOGUE);
+    const auto catalogue = nlohmann::json::parse(in);
+    const std::map<std::string, std::string> sizeTokens
+        = { { "small", "s" }, { "medium", "m" }, { "large", "l" } };
+    for (const auto& unit : catalogue.at("units")) {
+        if (!unit.contains("design"))
+            continue;
+        const auto& knobs = unit.at("design").at("knobs");
+        const auto set
+            = knobs.at("style").get<std::string>() + " " + sizeTokens.at(knobs.at("size").get<std::string>());
+        EXPECT_TRUE(generated.contains(set)) << unit.at("id") << " is drawn with " << set;
+    }
 }
 
 // The pixels of a picture as premultiplied luminance, sampled on rings round the centre.

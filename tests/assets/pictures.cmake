@@ -9,6 +9,7 @@ if(picture_list)
     LABELS assets)
   target_compile_definitions(assets_picture_tests PRIVATE
     VAEL_PICTURE_LIST="${picture_list}"
-    VAEL_PICTURE_FONT="${VAEL_PICTURE_FONT}")
+    VAEL_PICTURE_FONT="${VAEL_PICTURE_FONT}"
+    VAEL_CATALOGUE="${PROJECT_SOURCE_DIR}/data/catalogue.json")
   add_dependencies(assets_picture_tests vael_pictures)
 endif()
