@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "hid/SimHidPeer.h"
+#include "link/ChunkReassembler.h"
+#include "link/events/EventHandler.h"
+#include "model/VaelDeviceModelObservable.h"
+
+#include "TalsenMessageVX.pb.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qoru::test {
+
+/// The device model's streams that the session publishes on, recorded in publication order as
+/// "talking:0", "timeout:1", "disconnecting:1".
+class RecordedStreams {
+public:
+    RecordedStreams();
+    ~RecordedStreams();
+
+    std::vector<std::string> waitFor(
+        std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::vector<std::string> records() const;
+
+    vael::model::VaelDeviceModelObservable observable;
+
+private:
+    void add(std::string record);
+
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::string> records_;
+};
+
+/// Stands in for the device model: its queue records every event it is handed, on its own worker
+/// thread like the model, as a short text ("LoadPresetEvent(4)", "ParamTypeEvent<float>!" for an
+/// unsolicited one, "[A, B]" for a compound event).
+class RecordingModel : public vael::events::EventHandler {
+public:
+    RecordingModel();
+    ~RecordingModel() override;
+
+    /// Waits at most `timeout` until at least `count` events arrived; the records so far.
+    std::vector<std::string> waitFor(
+        std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::vector<std::string> records() const;
+
+    static std::string describe(const vael::events::EventRoot& event);
+
+    vael::model::VaelDeviceModelObservable& observable() { return streams.observable; }
+    RecordedStreams streams;
+
+protected:
+    bool matchEvent(vael::events::EventPtr event) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::string> records_;
+};
+
+/// A scripted amplifier on the simulated HID bus: it reassembles each command the editor sends and
+/// answers it with the next reply of its script (a list of envelopes, sent in order and chunked like
+/// the real link does); heartbeats get nothing, nor does a command once the script is used up.
+class ScriptedAmp : public sim::SimHidPeer {
+public:
+    using Envelope = std::unique_ptr<TalsenMessageVX>;
+
+    void addReply(std::vector<Envelope> reply);
+    /// Kinds of the commands received (heartbeats left out), oldest first.
+    std::vector<int> commands() const;
+
+    int onWrite(sim::SimHidDevice& device, std::span<const std::uint8_t> report) override;
+
+private:
+    mutable std::mutex mutex_;
+    ChunkReassembler reassembler_;
+    std::deque<std::vector<Envelope>> script_;
+    std::vector<int> commands_;
+};
+
+/// Pushes `message` onto `device` as input reports, chunked like the link.
+void sendToEditor(sim::SimHidDevice& device, const TalsenMessageVX& message);
+
+/// Waits until `condition` holds, at most `timeout`.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace qoru::test
