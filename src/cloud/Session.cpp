@@ -6,6 +6,7 @@
 #include "cloud/SessionImpl.h"
 
 #include <cpprest/http_client.h>
+#include <openssl/ssl.h>
 #include <pplx/threadpool.h>
 
 #include <cstdio>
@@ -28,6 +29,9 @@ bool Session::initializeThreadPool()
 {
     static const bool sized = [] {
         try {
+            // The pool's threads end at exit in reverse order of construction; with TLS set up first,
+            // they end before TLS is torn down and take their per-thread TLS state with them.
+            OPENSSL_init_ssl(0, nullptr);
             crossplat::threadpool::initialize_with_threads(pool_threads);
             return true;
         } catch (const std::exception& error) {
