@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Small resource tables and log capture for the module layout tests.
+// Small resource tables and log capture for the asset registry and module layout tests.
 #include "assets/ResourceTable.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -33,6 +33,12 @@ inline std::string png_bytes(int width, int height = 4)
 // A resource table held in memory, in the order the entries are added.
 class LayoutFixtureTable {
 public:
+    LayoutFixtureTable() = default;
+    explicit LayoutFixtureTable(std::vector<std::pair<std::string, std::string>> entries)
+        : entries_(std::move(entries))
+    {
+    }
+
     LayoutFixtureTable& add(std::string name, std::string bytes)
     {
         entries_.emplace_back(std::move(name), std::move(bytes));

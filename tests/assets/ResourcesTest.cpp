@@ -3,6 +3,8 @@
 #include "assets/Resources.h"
 #include "assets/AssetName.h"
 
+#include "LayoutFixture.h"
+
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -19,33 +21,9 @@ using qoru::vael::ui::Resources;
 using qoru::vael::ui::ResourceTable;
 using qoru::vael::ui::SizeClass;
 
-// A resource table held in memory: (name, bytes) pairs in table order.
-class FixtureTable {
-public:
-    FixtureTable(std::vector<std::pair<std::string, std::string>> entries)
-        : entries_(std::move(entries))
-    {
-        for (const auto& entry : entries_)
-            names_.push_back(entry.first.c_str());
-    }
-
-    ResourceTable table() const
-    {
-        return { names_, [this](const char* name, int& size) -> const char* {
-                    for (const auto& [entryName, bytes] : entries_)
-                        if (entryName == name) {
-                            size = static_cast<int>(bytes.size());
-                            return bytes.c_str();
-                        }
-                    size = 0;
-                    return nullptr;
-                } };
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> entries_;
-    std::vector<const char*> names_;
-};
+using FixtureTable = qoru::vael::ui::testing::LayoutFixtureTable;
+using LogCapture = qoru::vael::ui::testing::LayoutLogCapture;
+using qoru::vael::ui::testing::png_bytes;
 
 FixtureTable names_only(const std::vector<std::string>& names)
 {
@@ -53,34 +31,6 @@ FixtureTable names_only(const std::vector<std::string>& names)
     for (const auto& name : names)
         entries.emplace_back(name, "bytes");
     return FixtureTable(std::move(entries));
-}
-
-// Sends the process-wide logger's lines into a string while alive.
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(spdlog::default_logger())
-    {
-        auto logger = std::make_shared<spdlog::logger>(
-            "capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_));
-        logger->set_pattern("%l %v");
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-
-    std::string text() const { return stream_.str(); }
-
-private:
-    std::ostringstream stream_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
-
-std::string png_bytes(int width, int height)
-{
-    juce::Image image(juce::Image::ARGB, width, height, true);
-    juce::MemoryOutputStream stream;
-    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
-    return { static_cast<const char*>(stream.getData()), stream.getDataSize() };
 }
 
 const std::string svg_text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
@@ -101,7 +51,7 @@ class ResourcesRefusal : public ::testing::TestWithParam<MalformedTable> { };
 
 TEST_P(ResourcesRefusal, ThrowsRuntimeErrorWithItsText)
 {
-    const FixtureTable fixture = names_only(GetParam().names);
+    FixtureTable fixture = names_only(GetParam().names);
     try {
         const Resources resources(fixture.table());
         FAIL() << "the table was accepted";
@@ -125,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Names, ResourcesRefusal,
 
 TEST(Resources, DensityThatIsNotANumberFailsAsTheConversionDoes)
 {
-    const FixtureTable fixture = names_only({ "knob_barrel_s_00_x2_png" });
+    FixtureTable fixture = names_only({ "knob_barrel_s_00_x2_png" });
     EXPECT_THROW(Resources { fixture.table() }, std::invalid_argument);
 }
 
 class ResourcesPlainAssets : public ::testing::Test {
 protected:
-    const FixtureTable fixture { {
+    FixtureTable fixture { {
         { "iconrescan_svg", svg_text },
         { "BrantorVX252x_png", png_bytes(6, 4) },
         { "ZELT_extender_json", "{ \"modules\": {} }" },
@@ -193,7 +143,7 @@ TEST_F(ResourcesPlainAssets, LegendNamesOfOtherTokenCountsAreRegisteredNowhere)
 
 class ResourcesSizeClasses : public ::testing::Test {
 protected:
-    const FixtureTable fixture = names_only({
+    FixtureTable fixture = names_only({
         "knob_barrel_s_00_2x_png", // 0
         "knob_barrel_s_01_2x_png", // 1
         "splashscreen_png", // 2
