@@ -221,21 +221,16 @@ public:
             invoke_guarded(
                 "backup fetch", target, std::move(error), Item {}, std::unique_ptr<std::istream>());
         };
-        pplx::task<AuthorizedClient> client;
+        pplx::task<web::http::http_response> sent;
         try {
-            client = m_session.authState().makeClient(m_endpoints.baseUri, true);
+            sent = userRequest(web::http::methods::GET, m_endpoints.fetchPath, timestamp);
         } catch (...) {
             failed(callback, std::current_exception());
             return;
         }
-        client
-            .then([this, timestamp](AuthorizedClient authorized) {
-                return send(std::move(authorized), web::http::methods::GET,
-                    userPath(m_endpoints.fetchPath, timestamp), value())
-                    .then([](web::http::http_response reply) {
-                        expect_status(reply, web::http::status_codes::OK);
-                        return reply.extract_json();
-                    });
+        sent.then([](web::http::http_response reply) {
+                expect_status(reply, web::http::status_codes::OK);
+                return reply.extract_json();
             })
             .then([](value reply) {
                 Fetched fetched { deserialize_item(reply), std::string() };
@@ -265,20 +260,15 @@ public:
 
     void remove(std::uint64_t timestamp, RemoveCallback callback)
     {
-        pplx::task<AuthorizedClient> client;
+        pplx::task<web::http::http_response> sent;
         try {
-            client = m_session.authState().makeClient(m_endpoints.baseUri, true);
+            sent = userRequest(web::http::methods::DEL, m_endpoints.deletePath, timestamp);
         } catch (...) {
             invoke_guarded("backup delete", callback, std::current_exception());
             return;
         }
-        client
-            .then([this, timestamp](AuthorizedClient authorized) {
-                return send(std::move(authorized), web::http::methods::DEL,
-                    userPath(m_endpoints.deletePath, timestamp), value())
-                    .then([](web::http::http_response reply) {
-                        expect_status(reply, web::http::status_codes::NoContent);
-                    });
+        sent.then([](web::http::http_response reply) {
+                expect_status(reply, web::http::status_codes::NoContent);
             })
             .then([callback = std::move(callback)](pplx::task<void> finished) mutable {
                 invoke_guarded("backup delete", callback, failure_of(finished));
@@ -286,6 +276,18 @@ public:
     }
 
 private:
+    // A fetch or delete of the current user's backup at `timestamp`. The client is asked for on the
+    // calling thread, so a missing token throws here; a missing user fails the task.
+    pplx::task<web::http::http_response> userRequest(
+        web::http::method method, const std::string& path, std::uint64_t timestamp)
+    {
+        return m_session.authState()
+            .makeClient(m_endpoints.baseUri, true)
+            .then([this, method, path, timestamp](AuthorizedClient authorized) {
+                return send(std::move(authorized), method, userPath(path, timestamp), value());
+            });
+    }
+
     // The fetch or delete path of the current user's backup; throws without a current user.
     std::string userPath(const std::string& path, std::uint64_t timestamp) const
     {
