@@ -494,6 +494,18 @@ TEST_F(UndoRedo, ASnapshotThatCannotBeWrittenLeavesThePositionAlone)
     EXPECT_TRUE(h.log.take().empty());
 }
 
+TEST_F(UndoRedo, HistoryKeepsTheNewest128Steps)
+{
+    for (int action = 1; action <= 128; ++action) {
+        h.model->sendMessage<UserActionCompleteEvent>("Action " + std::to_string(action));
+    }
+    h.settle();
+    const Strings labels = h.model->undoLabels();
+    ASSERT_EQ(labels.size(), 128u);
+    EXPECT_EQ(labels.front(), "Action 1") << "the load step went first";
+    EXPECT_EQ(labels.back(), "Action 128");
+}
+
 TEST_F(UndoRedo, ClearingTheHistoryIgnoresPendingEdits)
 {
     gain(0.9f);
