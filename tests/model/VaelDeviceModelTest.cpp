@@ -248,6 +248,19 @@ TEST(VaelDeviceModelSlots, LateSlotReportIsWarnedAndTheNextHandshakeFillsTheList
     EXPECT_EQ(slots.signalChainModel(2).presetInfo().displayName(), "Preset C");
 }
 
+TEST(VaelDeviceModelSlots, FailuresAreLoggedAndOnlyUnknownClassesAreUnhandled)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    h.fillList(1);
+    h.apply<CurrentPresetRequestedEvent>(0, false, "{ not json");
+    h.apply<ModalStatusEvent>(true, ModalState::Type::SyncBegin);
+    // A command for the amplifier that the model has no row for.
+    h.apply<RequestUsbGainEvent>();
+    EXPECT_TRUE(logged(h, "error CurrentPresetRequestedEvent failed [json.exception.parse_error"));
+    const auto lines = h.logs.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error Event was unhandled!"), 1);
+}
+
 TEST(VaelDeviceModelSlots, LoadRecordsOneStepAndSetsTheSlot)
 {
     DeviceModelHarness h(Device::BrantorVX);
