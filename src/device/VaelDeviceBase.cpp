@@ -341,32 +341,33 @@ std::string VaelDeviceBase::getParameterDisplayUnits(
 
 void VaelDeviceBase::undo()
 {
-    if (supportsUndo())
-        queueForModel(make<events::UndoEvent>());
+    queueUndoEvent(make<events::UndoEvent>());
 }
 
 void VaelDeviceBase::redo()
 {
-    if (supportsUndo())
-        queueForModel(make<events::RedoEvent>());
+    queueUndoEvent(make<events::RedoEvent>());
 }
 
 void VaelDeviceBase::captureMarker(std::string label)
 {
-    if (supportsUndo())
-        queueForModel(make<events::CaptureMarkerEvent>(std::move(label)));
+    queueUndoEvent(make<events::CaptureMarkerEvent>(std::move(label)));
 }
 
 void VaelDeviceBase::restoreMarker()
 {
-    if (supportsUndo())
-        queueForModel(make<events::RestoreMarkerEvent>());
+    queueUndoEvent(make<events::RestoreMarkerEvent>());
 }
 
 void VaelDeviceBase::userActionComplete(std::string label)
 {
+    queueUndoEvent(make<events::UserActionCompleteEvent>(std::move(label)));
+}
+
+void VaelDeviceBase::queueUndoEvent(EventPtr event)
+{
     if (supportsUndo())
-        queueForModel(make<events::UserActionCompleteEvent>(std::move(label)));
+        queueForModel(std::move(event));
 }
 
 // --- Settings and state requests ---

@@ -132,6 +132,8 @@ protected:
     bool queueCommand(events::EventPtr event);
     /// Queues an event for the device model's own thread.
     void queueForModel(events::EventPtr event);
+    /// queueForModel when the device supports undo; otherwise the event is dropped.
+    void queueUndoEvent(events::EventPtr event);
     bool isCurrentSlot(const AmpIndex& slot) const { return slot == currentAmpIndex(); }
 
     DeviceSpecificModel specificModel_;

@@ -63,25 +63,30 @@ std::string RecordingModel::describe(const vael::events::EventRoot& event)
 
 bool RecordingModel::matchEvent(vael::events::EventPtr event)
 {
-    {
-        std::lock_guard lock(mutex_);
-        records_.push_back(describe(*event));
-    }
-    arrived_.notify_all();
+    add(describe(*event));
     return true;
 }
 
-std::vector<std::string> RecordingModel::waitFor(std::size_t count, std::chrono::milliseconds timeout)
+void RecordedLines::add(std::string line)
 {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, timeout, [&] { return records_.size() >= count; });
-    return records_;
+    {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(std::move(line));
+    }
+    arrived_.notify_all();
 }
 
-std::vector<std::string> RecordingModel::records() const
+std::vector<std::string> RecordedLines::waitFor(std::size_t count, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, timeout, [&] { return lines_.size() >= count; });
+    return lines_;
+}
+
+std::vector<std::string> RecordedLines::records() const
 {
     std::lock_guard lock(mutex_);
-    return records_;
+    return lines_;
 }
 
 RecordedStreams::RecordedStreams()
@@ -94,28 +99,6 @@ RecordedStreams::RecordedStreams()
 RecordedStreams::~RecordedStreams()
 {
     observable.unsubscribe(this);
-}
-
-void RecordedStreams::add(std::string record)
-{
-    {
-        std::lock_guard lock(mutex_);
-        records_.push_back(std::move(record));
-    }
-    arrived_.notify_all();
-}
-
-std::vector<std::string> RecordedStreams::waitFor(std::size_t count, std::chrono::milliseconds timeout)
-{
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, timeout, [&] { return records_.size() >= count; });
-    return records_;
-}
-
-std::vector<std::string> RecordedStreams::records() const
-{
-    std::lock_guard lock(mutex_);
-    return records_;
 }
 
 void ScriptedAmp::addReply(std::vector<Envelope> reply)

@@ -18,39 +18,38 @@
 
 namespace qoru::test {
 
-/// The device model's streams that the session publishes on, recorded in publication order as
-/// "talking:0", "timeout:1", "disconnecting:1".
-class RecordedStreams {
+/// Lines recorded from any thread, and a wait for them.
+class RecordedLines {
 public:
-    RecordedStreams();
-    ~RecordedStreams();
-
+    void add(std::string line);
+    /// Waits at most `timeout` until at least `count` lines arrived; the lines so far.
     std::vector<std::string> waitFor(
         std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::vector<std::string> records() const;
 
-    vael::model::VaelDeviceModelObservable observable;
-
 private:
-    void add(std::string record);
-
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
-    std::vector<std::string> records_;
+    std::vector<std::string> lines_;
+};
+
+/// The device model's streams that the session publishes on, recorded in publication order as
+/// "talking:0", "timeout:1", "disconnecting:1".
+class RecordedStreams : public RecordedLines {
+public:
+    RecordedStreams();
+    ~RecordedStreams();
+
+    vael::model::VaelDeviceModelObservable observable;
 };
 
 /// Stands in for the device model: its queue records every event it is handed, on its own worker
 /// thread like the model, as a short text ("LoadPresetEvent(4)", "ParamTypeEvent<float>!" for an
 /// unsolicited one, "[A, B]" for a compound event).
-class RecordingModel : public vael::events::EventHandler {
+class RecordingModel : public vael::events::EventHandler, public RecordedLines {
 public:
     RecordingModel();
     ~RecordingModel() override;
-
-    /// Waits at most `timeout` until at least `count` events arrived; the records so far.
-    std::vector<std::string> waitFor(
-        std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    std::vector<std::string> records() const;
 
     static std::string describe(const vael::events::EventRoot& event);
 
@@ -59,11 +58,6 @@ public:
 
 protected:
     bool matchEvent(vael::events::EventPtr event) override;
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> records_;
 };
 
 /// A scripted amplifier on the simulated HID bus: it reassembles each command the editor sends and

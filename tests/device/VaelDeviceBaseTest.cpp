@@ -7,6 +7,7 @@
 #include "link/MessageTransportVX.h"
 #include "link/VXMessageManagerWrapper.h"
 #include "link/messaging/TalsenMessageTranslatorVX.h"
+#include "model/NodeModelFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,17 @@ INSTANTIATE_TEST_SUITE_P(Facade, FacadeOperations,
             { R"(parameterId: "bypass" boolParameter: true)" } },
         OperationCase { "TapTempo", [](auto& d) { d.tapTimeBPM("delay", 90.0F); }, { 34 },
             { R"(parameterId: "tapTimeBPM" floatParameter: 90)" } },
+        OperationCase { "ContinuousParameter",
+            [](auto& d) { d.setParameterNormalized("ZELT_InputStage", "input", "inputTrim", 0.0); }, { 34 },
+            { R"(parameterId: "inputTrim" floatParameter: -24)" } },
+        OperationCase { "ListParameterSendsItsItem",
+            [](auto& d) { d.setParameterNormalized("ZELT_CabinetSim", "cab", "cabsimType", 0.0); }, { 34 },
+            { R"(parameterId: "cabsimType" stringParameter: ")" } },
+        OperationCase { "ListBoolParameterSendsABool",
+            [](auto& d) { d.setParameterNormalized("ZELT_InputStage", "input", "padSwitch", 1.0); }, { 34 },
+            { R"(parameterId: "padSwitch" boolParameter: true)" } },
+        OperationCase { "UnknownParameterSendsNothing",
+            [](auto& d) { d.setParameterNormalized("ZELT_InputStage", "input", "noSuchControl", 1.0); }, {}, {} },
         OperationCase { "UsbGain", [](auto& d) { d.usbGain(-3.0F); }, { 114 }, { "-3" } },
         OperationCase { "QuickAccessSlots", [](auto& d) { d.qaSlots({ 1, 2 }); }, { 116 }, { "2" } },
         OperationCase { "AuditionState", [](auto& d) { d.requestIsAuditioning(); }, { 62 }, {} },
@@ -236,6 +248,35 @@ TEST_F(Facade, UndoStepsReachTheModelOnlyWithUndoSupport)
     ASSERT_TRUE(plugged->amp->waitForReceived(1, 5s));
     const auto labels = device->model()->undoLabels();
     EXPECT_EQ(std::find(labels.begin(), labels.end(), "Remove Effect"), labels.end());
+}
+
+TEST(FacadeParameters, TypedEntriesAreParsedByTheParameterType)
+{
+    TestDevice device;
+    const auto definition = [&](const char* unit, const char* control) {
+        device.getParameterType(unit, control); // builds the unit's definitions
+        return model::NodeModelFactory::instance().parameter(unit, control, Device::BrantorVX).lock();
+    };
+    const auto pad = definition("ZELT_InputStage", "padSwitch");
+    const auto trim = definition("ZELT_InputStage", "inputTrim");
+    ASSERT_TRUE(pad && trim);
+
+    // Each text through its type's parser, then the definition's conversion.
+    EXPECT_EQ(device.parameterEntryToNormalized("ZELT_InputStage", "padSwitch", "  false "),
+        pad->convertBoolDisplayValueToNormalized(false));
+    EXPECT_EQ(device.parameterEntryToNormalized("ZELT_InputStage", "padSwitch", "maybe"), std::nullopt);
+    EXPECT_EQ(device.parameterEntryToNormalized("ZELT_InputStage", "inputTrim", "-6.5 dB"),
+        trim->convertFloatDisplayValueToNormalized(-6.5F));
+    EXPECT_EQ(device.parameterEntryToNormalized("ZELT_InputStage", "inputTrim", "loud"), std::nullopt);
+    EXPECT_EQ(
+        device.parameterEntryToNormalized("ZELT_CabinetSim", "cabsimType", "no such cabinet"), std::nullopt);
+    EXPECT_EQ(device.parameterEntryToNormalized("ZELT_InputStage", "noSuchControl", "1"), std::nullopt);
+
+    EXPECT_EQ(device.getParameterType("ZELT_CabinetSim", "cabsimType"), model::kParameterList);
+    EXPECT_EQ(device.getParameterType("ZELT_InputStage", "padSwitch"), model::kParameterListBool);
+    EXPECT_EQ(device.getParameterType("ZELT_NoSuchUnit", "padSwitch"), model::kParameterNone);
+    EXPECT_EQ(device.getParameterDisplayUnits("ZELT_InputStage", "inputTrim"), "dB");
+    EXPECT_EQ(device.getParameterDisplayUnits("ZELT_NoSuchUnit", "inputTrim"), "");
 }
 
 TEST_F(Facade, QueriesCopyTheModelAndRefuseWhatIsMissing)
