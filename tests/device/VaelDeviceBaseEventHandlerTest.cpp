@@ -195,6 +195,48 @@ INSTANTIATE_TEST_SUITE_P(Session, Batching,
             { "FirmwareVersionRequestedEvent" } }),
     [](const auto& testInfo) { return testInfo.param.name; });
 
+/// The real translator, except that translating one kind of message throws.
+class ThrowingTranslator : public messaging::ITalsenMessageTranslator<TalsenMessageVX> {
+public:
+    explicit ThrowingTranslator(int throwingKind)
+        : throwingKind(throwingKind)
+    {
+    }
+    bool isValidAck(int sentKind, int receivedKind) const override
+    {
+        return real.isValidAck(sentKind, receivedKind);
+    }
+    std::unique_ptr<TalsenMessageVX> eventToTalsenMessage(const events::EventRoot* event) const override
+    {
+        return real.eventToTalsenMessage(event);
+    }
+    events::EventPtr talsenMessageToEvent(std::unique_ptr<TalsenMessageVX> message) const override
+    {
+        if (message && static_cast<int>(message->type_case()) == throwingKind)
+            throw std::runtime_error("translation failed");
+        return real.talsenMessageToEvent(std::move(message));
+    }
+
+private:
+    const int throwingKind;
+    messaging::TalsenMessageTranslatorVX real;
+};
+
+TEST_F(Session, ReceiveThreadSurvivesAThrowingTranslation)
+{
+    plugScripted();
+    translator = std::make_shared<ThrowingTranslator>(TalsenMessageVX::kPresetEditedStatus);
+    scripted->addReply(
+        envelopes({ [] { return edited(true, NOT_LAST_ACK); }, [] { return parameterAck(IS_LAST_ACK); } }));
+    start(2000ms);
+
+    handler->queueCommand(setGain());
+
+    // The report that failed is lost; the acknowledgement after it ends the command as usual.
+    EXPECT_EQ(model.waitFor(1), Records { "ParamTypeEvent<float>" });
+    EXPECT_EQ(streams.records(), Records {});
+}
+
 TEST_F(Session, SilentAmplifierTimesOutOncePerCommand)
 {
     plugSimulated();
