@@ -7,7 +7,10 @@
 #include "link/MessageTransportVX.h"
 #include "link/VXMessageManagerWrapper.h"
 #include "link/messaging/TalsenMessageTranslatorVX.h"
+#include "model/EmbeddedDeviceData.h"
 #include "model/NodeModelFactory.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +48,13 @@ public:
     bool supportsUndo() override { return undo_; }
     void enableTuner(bool) override { }
     void loadProductProfile(Device) override { }
-    void loadFactoryPresets(Device) override { }
+    /// The first two of the family's factory presets.
+    void loadFactoryPresets(Device family) override
+    {
+        factoryPresets_ = std::make_unique<model::FactoryPresetsModel>();
+        for (int i = 0; i < 2; ++i)
+            factoryPresets_->pushBack(qoru::presets::vx::brantor::PresetDataBrantorVXList[i], family);
+    }
 
     int totalSlots() const override { return 60; }
     int maxPresetNameLength() const override { return 16; }
@@ -277,6 +286,23 @@ TEST(FacadeParameters, TypedEntriesAreParsedByTheParameterType)
     EXPECT_EQ(device.getParameterType("ZELT_NoSuchUnit", "padSwitch"), model::kParameterNone);
     EXPECT_EQ(device.getParameterDisplayUnits("ZELT_InputStage", "inputTrim"), "dB");
     EXPECT_EQ(device.getParameterDisplayUnits("ZELT_NoSuchUnit", "inputTrim"), "");
+}
+
+TEST_F(Facade, FactoryPresetIsAuditionedAsItsDocument)
+{
+    device->loadFactoryPresets(Device::BrantorVX);
+    try {
+        device->loadFactoryPreset(AmpIndex(2));
+        FAIL() << "expected std::runtime_error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "FactoryPresetsModel::jsonForIndex out of bounds");
+    }
+
+    const auto sent = sentBy([](auto& d) { d.loadFactoryPreset(AmpIndex(1)); });
+    ASSERT_EQ(sent.size(), 1U) << "the refused index queued nothing";
+    EXPECT_EQ(sent[0].kind, 58);
+    EXPECT_EQ(nlohmann::json::parse(plugged->amp->currentDocument()),
+        nlohmann::json::parse(qoru::presets::vx::brantor::PresetDataBrantorVXList[1]));
 }
 
 TEST_F(Facade, QueriesCopyTheModelAndRefuseWhatIsMissing)
