@@ -252,6 +252,30 @@ TEST_F(Session, SilentAmplifierTimesOutOncePerCommand)
     EXPECT_EQ(model.records(), Records {});
 }
 
+TEST_F(Session, TimeOutSubscriberMayClearAndCloseTheSession)
+{
+    plugSimulated();
+    amp().staySilent(true);
+    start(100ms);
+    // What the connection manager's keep-alive does on the command thread, inside the publication.
+    int token = 0;
+    streams.observable.subscribeIsAmpTalking(&token, [this](bool talking) {
+        if (!talking) {
+            handler->clearQueue();
+            handler->prepareToClose();
+        }
+    });
+
+    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
+    handler->queueCommand(events::EventPtr(new events::RequestQASlotsEvent()));
+
+    EXPECT_EQ(streams.waitFor(3), (Records { "talking:0", "disconnecting:1", "timeout:1" }));
+    streams.observable.unsubscribe(&token);
+    auto kinds = amp().receivedKinds();
+    std::erase(kinds, 201); // heartbeats
+    EXPECT_EQ(kinds, std::vector<int> { 106 }) << "the cleared command was never sent";
+}
+
 TEST_F(Session, LateAcknowledgementOfATimedOutCommandIsDropped)
 {
     plugScripted();
