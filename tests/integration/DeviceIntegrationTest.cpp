@@ -1,0 +1,622 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One or two simulated amplifiers on the simulated HID bus, driven through the connection manager
+// and the VX facade with the real session threads, link and translator.
+
+#include "amp/SimAmp.h"
+#include "base/Compress.h"
+#include "device/VaelDeviceConnectionManager.h"
+#include "device/VaelDeviceVX.h"
+#include "hid/SimHidRegistry.h"
+#include "link/VXMessageManagerWrapper.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qoru::sim::AmpModel;
+using qoru::sim::NormalModeAmp;
+using qoru::sim::PresetFill;
+using qoru::sim::SimAmp;
+using qoru::vael::interface::AmpIndex;
+using qoru::vael::interface::BackupRestoreState;
+using qoru::vael::interface::DeviceInfo;
+using qoru::vael::interface::DeviceSpecificModel;
+using qoru::vael::interface::FirmwareCompatibility;
+using qoru::vael::interface::VaelDeviceBase;
+using qoru::vael::interface::VaelDeviceConnectionManager;
+using qoru::vael::model::SignalChainModel;
+namespace fs = std::filesystem;
+
+constexpr int kFirmwareRequest = 102;
+constexpr int kReadSlot = 105;
+constexpr int kModalStatus = 113;
+constexpr int kWriteSlot = 55;
+constexpr int kSetParameter = 34;
+
+// Waits for a condition, checking it every 2 ms, at most `timeout`.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return condition();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+DeviceSpecificModel specificModelOf(AmpModel model)
+{
+    switch (model) {
+    case AmpModel::BrantorVX25:
+        return DeviceSpecificModel::BrantorVX25;
+    case AmpModel::BrantorVX40s:
+        return DeviceSpecificModel::BrantorVX40s;
+    case AmpModel::BrantorVX50:
+        return DeviceSpecificModel::BrantorVX50;
+    case AmpModel::DravikVX25:
+        return DeviceSpecificModel::DravikVX25;
+    }
+    return DeviceSpecificModel::Unrecognized;
+}
+
+std::size_t countOf(const std::vector<int>& kinds, int kind)
+{
+    return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+/// Every publication of the manager's streams, in order, as "started", "setup", "connected:<name>",
+/// "disconnected:<name>", "error:<name>".
+class ConnectionLog {
+public:
+    explicit ConnectionLog(VaelDeviceConnectionManager& manager)
+        : manager_(manager)
+    {
+        auto& streams = manager.observable();
+        streams.subscribeConnectionStarted(this, [this](bool) { add("started"); });
+        streams.subscribeSetupSubscriptions(this, [this](bool) { add("setup"); });
+        streams.subscribeOnConnection(
+            this, [this](const DeviceInfo& info) { add("connected:" + info.name); });
+        streams.subscribeOnDisconnection(
+            this, [this](const DeviceInfo& info) { add("disconnected:" + info.name); });
+        streams.subscribeOnError(this, [this](const DeviceInfo& info) { add("error:" + info.name); });
+    }
+    ~ConnectionLog() { manager_.observable().unsubscribe(this); }
+
+    std::vector<std::string> entries() const
+    {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+    std::size_t count(const std::string& entry) const
+    {
+        const auto all = entries();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), entry));
+    }
+
+private:
+    void add(std::string entry)
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+
+    VaelDeviceConnectionManager& manager_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
+/// The restore and backup states one facade publishes.
+class BackupStates {
+public:
+    explicit BackupStates(const std::shared_ptr<VaelDeviceBase>& facade)
+        : facade_(facade)
+    {
+        facade->observable().subscribeBackupRestoreState(this, [this](const BackupRestoreState& state) {
+            std::lock_guard lock(mutex_);
+            states_.push_back(state);
+        });
+    }
+    ~BackupStates()
+    {
+        if (auto facade = facade_.lock())
+            facade->observable().unsubscribe(this);
+    }
+    std::vector<BackupRestoreState> states() const
+    {
+        std::lock_guard lock(mutex_);
+        return states_;
+    }
+    /// Waits for the final state (the second one) and returns it.
+    BackupRestoreState final(std::chrono::milliseconds timeout = 20s) const
+    {
+        EXPECT_TRUE(eventually([this] { return states().size() >= 2; }, timeout));
+        const auto all = states();
+        return all.size() >= 2 ? all[1] : BackupRestoreState { -1, -1, "no final state" };
+    }
+
+private:
+    std::weak_ptr<VaelDeviceBase> facade_;
+    mutable std::mutex mutex_;
+    std::vector<BackupRestoreState> states_;
+};
+
+class DeviceEndToEnd : public testing::Test {
+protected:
+    void SetUp() override { manager = std::make_unique<VaelDeviceConnectionManager>(options()); }
+    void TearDown() override
+    {
+        log.reset();
+        manager.reset();
+        qoru::sim::SimHidRegistry::instance().reset();
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    virtual VaelDeviceConnectionManager::Options options() const
+    {
+        VaelDeviceConnectionManager::Options options;
+        options.ackTimeout = 400ms;
+        options.restoreTimeout = 5s;
+        return options;
+    }
+
+    SimAmp::Plugged<NormalModeAmp> plug(AmpModel model, PresetFill fill = PresetFill::Empty,
+        std::string firmware = NormalModeAmp::defaultFirmwareVersion)
+    {
+        SimAmp::PlugOptions plugOptions;
+        plugOptions.amp.presets = fill;
+        plugOptions.amp.firmwareVersion = std::move(firmware);
+        return SimAmp::plug(model, plugOptions);
+    }
+
+    DeviceInfo listed(AmpModel model)
+    {
+        for (const auto& info : manager->enumerateDevices()) {
+            if (info.model == specificModelOf(model))
+                return info;
+        }
+        ADD_FAILURE() << "not listed";
+        return {};
+    }
+
+    std::shared_ptr<VaelDeviceBase> facade() const { return manager->currentVaelDevice().lock(); }
+
+    /// Connects and waits until the amplifier has answered the whole synchronisation.
+    void connectAndSync(AmpModel model, const SimAmp::Plugged<NormalModeAmp>& amp)
+    {
+        if (!log)
+            log = std::make_unique<ConnectionLog>(*manager);
+        const auto info = listed(model);
+        const auto connectedBefore = log->count("connected:" + info.name);
+        manager->connect(info);
+        ASSERT_TRUE(eventually([&] { return log->count("connected:" + info.name) > connectedBefore; }));
+        ASSERT_TRUE(eventually([&] {
+            return !amp.amp->inPhase(::SYNC_BEGIN) && countOf(amp.amp->receivedKinds(), kReadSlot) >= 60
+                && facade()->model()->presetListModel().size() == 60;
+        }));
+    }
+
+    std::string tempFile(const std::string& name)
+    {
+        if (folder.empty()) {
+            folder = fs::temp_directory_path()
+                / ("vael-it-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        return (folder / name).string();
+    }
+
+    std::unique_ptr<VaelDeviceConnectionManager> manager;
+    std::unique_ptr<ConnectionLog> log;
+    fs::path folder;
+};
+
+// --- Connect and synchronise, each model ---
+
+class ConnectEachModel : public DeviceEndToEnd, public testing::WithParamInterface<AmpModel> { };
+
+TEST_P(ConnectEachModel, ListsConnectsAndSynchronisesEverySlotAndSetting)
+{
+    const auto amp = plug(GetParam(), PresetFill::Factory);
+    const auto& identity = qoru::sim::AmpIdentity::of(GetParam());
+    const auto devices = manager->enumerateDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0],
+        (DeviceInfo { specificModelOf(GetParam()), std::string(identity.name), identity.normalProductId }));
+    EXPECT_TRUE(manager->enumerateFirmwareUpdateDevices().empty());
+
+    connectAndSync(GetParam(), amp);
+    EXPECT_EQ(log->entries(),
+        (std::vector<std::string> {
+            "setup", "started", "setup", "connected:" + std::string(identity.name) }));
+    EXPECT_TRUE(manager->isConnected());
+
+    // The requests in order: firmware, 60 slots, current preset, audition, gain, quick access, status.
+    const auto kinds = amp.amp->receivedKinds();
+    std::vector<int> requests;
+    std::copy_if(
+        kinds.begin(), kinds.end(), std::back_inserter(requests), [](int kind) { return kind != 201; });
+    std::vector<int> expected { kModalStatus, kFirmwareRequest };
+    expected.insert(expected.end(), 60, kReadSlot);
+    expected.insert(expected.end(), { 104, 62, 106, 108, 202, kModalStatus });
+    EXPECT_EQ(requests, expected);
+
+    const auto device = facade();
+    const auto presets = device->model()->presetListModel();
+    for (int slot = 0; slot < 60; ++slot) {
+        const SignalChainModel fromAmp(
+            nlohmann::json::parse(amp.amp->presetDocument(slot)), device->deviceFamily());
+        EXPECT_TRUE(presets.signalChainModel(AmpIndex(slot)).isEqual(fromAmp, true)) << "slot " << slot;
+    }
+    EXPECT_TRUE(eventually(
+        [&] { return device->model()->globalSettingsModel().qaSlots().size() == amp.amp->qaSlotCount(); }));
+    EXPECT_EQ(static_cast<std::size_t>(device->qaSlotsCount()), amp.amp->qaSlotCount());
+
+    manager->disconnect();
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_EQ(log->entries().back(), "disconnected:" + std::string(identity.name));
+    // The facade and the device stay known after the disconnection.
+    EXPECT_EQ(manager->currentDevice().model, specificModelOf(GetParam()));
+    EXPECT_TRUE(manager->currentVaelDevice().lock());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ConnectEachModel,
+    testing::Values(
+        AmpModel::BrantorVX25, AmpModel::BrantorVX40s, AmpModel::BrantorVX50, AmpModel::DravikVX25),
+    [](const auto& param) {
+        std::string name(qoru::sim::AmpIdentity::of(param.param).name);
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
+
+// --- Firmware range ---
+
+struct FirmwareCase {
+    const char* name;
+    AmpModel model;
+    const char* version;
+    FirmwareCompatibility verdict;
+};
+
+class FirmwareRange : public DeviceEndToEnd, public testing::WithParamInterface<FirmwareCase> { };
+
+TEST_P(FirmwareRange, OnlyACompatibleAmplifierIsConnectedAndRead)
+{
+    const auto& c = GetParam();
+    const auto amp = plug(c.model, PresetFill::Empty, c.version);
+    log = std::make_unique<ConnectionLog>(*manager);
+    manager->connect(listed(c.model));
+    const auto device = facade();
+    std::mutex mutex;
+    std::vector<FirmwareCompatibility> verdicts;
+    device->observable().subscribeFirmwareCompatibility(&verdicts, [&](FirmwareCompatibility verdict) {
+        std::lock_guard lock(mutex);
+        if (verdict != FirmwareCompatibility::Unchecked)
+            verdicts.push_back(verdict);
+    });
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return !verdicts.empty();
+    }));
+    device->observable().unsubscribe(&verdicts);
+    EXPECT_EQ(verdicts.front(), c.verdict);
+    EXPECT_EQ(device->firmwareVersion(), qoru::Version(c.version));
+    const bool compatible = c.verdict == FirmwareCompatibility::Compatible;
+    EXPECT_TRUE(
+        eventually([&] { return compatible == (log->count("connected:" + listed(c.model).name) == 1); }, 2s));
+    // A bad verdict sends nothing more: no slot is read.
+    if (!compatible) {
+        std::this_thread::sleep_for(50ms); // give a wrongly queued request the chance to show up
+        EXPECT_EQ(countOf(amp.amp->receivedKinds(), kReadSlot), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirmwareRange,
+    testing::Values(
+        FirmwareCase { "VX25_Lowest", AmpModel::BrantorVX25, "2.1.4", FirmwareCompatibility::Compatible },
+        FirmwareCase {
+            "VX25_BelowRange", AmpModel::BrantorVX25, "2.1.3", FirmwareCompatibility::FirmwareTooOld },
+        FirmwareCase { "VX25_Highest", AmpModel::BrantorVX25, "2.1.999", FirmwareCompatibility::Compatible },
+        FirmwareCase { "VX25_BuildAboveRange", AmpModel::BrantorVX25, "2.1.999.1",
+            FirmwareCompatibility::FirmwareTooNew },
+        FirmwareCase {
+            "VX25_AboveRange", AmpModel::BrantorVX25, "2.2.0", FirmwareCompatibility::FirmwareTooNew },
+        FirmwareCase {
+            "VX40s_OldLineInside", AmpModel::BrantorVX40s, "1.0.7", FirmwareCompatibility::Compatible },
+        FirmwareCase {
+            "VX40s_OldLineBelow", AmpModel::BrantorVX40s, "1.0.3", FirmwareCompatibility::FirmwareTooOld },
+        FirmwareCase {
+            "VX40s_MajorZero", AmpModel::BrantorVX40s, "0.9.9", FirmwareCompatibility::FirmwareTooOld },
+        FirmwareCase {
+            "VX40s_NewLineLowest", AmpModel::BrantorVX40s, "2.0.0", FirmwareCompatibility::Compatible },
+        FirmwareCase {
+            "VX50_MajorOne", AmpModel::BrantorVX50, "1.9.0", FirmwareCompatibility::FirmwareTooOld },
+        FirmwareCase {
+            "Dravik_MajorThree", AmpModel::DravikVX25, "3.0.0", FirmwareCompatibility::FirmwareTooNew }),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// --- Edits both ways ---
+
+TEST_F(DeviceEndToEnd, AnEditReachesTheAmplifierAndAKnobOnTheAmplifierReachesTheModel)
+{
+    const auto amp = plug(AmpModel::BrantorVX25);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    const auto device = facade();
+    const auto preset = device->currentSignalChainModel();
+    const auto& ampNode = preset.nodeModelChainer().ampNodeModel();
+    std::string controlId;
+    for (const auto& weak : ampNode.parameters().visible()) {
+        const auto parameter = weak.lock();
+        if (parameter
+            && device->getParameterType(ampNode.talsenId(), parameter->controlId())
+                == qoru::vael::model::kParameterContinuous) {
+            controlId = parameter->controlId();
+            break;
+        }
+    }
+    ASSERT_FALSE(controlId.empty());
+
+    const auto before = amp.amp->currentDocument();
+    const auto setsBefore = countOf(amp.amp->receivedKinds(), kSetParameter);
+    device->setParameterNormalized(ampNode.talsenId(), "amp", controlId, 0.125);
+    ASSERT_TRUE(
+        eventually([&] { return countOf(amp.amp->receivedKinds(), kSetParameter) == setsBefore + 1; }));
+    EXPECT_TRUE(eventually([&] { return amp.amp->currentDocument() != before; }));
+
+    std::mutex mutex;
+    std::vector<std::string> moved;
+    device->observable().subscribeParameterChanged(
+        &moved, [&](const qoru::vael::model::ParameterModelUpdate& update) {
+            std::lock_guard lock(mutex);
+            if (update.updateControl)
+                moved.push_back(update.parameter->nodeId() + "/" + update.parameter->controlId());
+        });
+    ASSERT_TRUE(amp.amp->turnKnob("amp", controlId, 3.0f));
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return std::find(moved.begin(), moved.end(), "amp/" + controlId) != moved.end();
+    }));
+    device->observable().unsubscribe(&moved);
+}
+
+// --- Backup and restore ---
+
+TEST_F(DeviceEndToEnd, BackupThenRestoreIntoASecondAmplifierCopiesEveryPreset)
+{
+    const auto first = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    const auto second = plug(AmpModel::BrantorVX50, PresetFill::Empty);
+    connectAndSync(AmpModel::BrantorVX25, first);
+    facade()->qaSlots({ AmpIndex(0), AmpIndex(59) });
+    ASSERT_TRUE(eventually([&] { return first.amp->qaSlots() == std::vector<int> { 0, 59 }; }));
+    ASSERT_TRUE(eventually([&] {
+        return facade()->model()->globalSettingsModel().qaSlots().size() == 2
+            && facade()->model()->globalSettingsModel().qaSlots()[1].index == 59;
+    }));
+
+    const auto path = tempFile("amp.backup");
+    {
+        BackupStates backup(facade());
+        facade()->backup(path);
+        const auto done = backup.final();
+        ASSERT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
+    }
+    // The file: one zlib stream of compact sorted JSON with the three members.
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    qoru::decompress(file, text);
+    const auto body = text.str();
+    EXPECT_EQ(body.rfind("{\"family\":\"brantor-vx\",\"presets\":[", 0), 0u);
+    const auto document = nlohmann::json::parse(body);
+    EXPECT_EQ(document.size(), 3u);
+    EXPECT_EQ(document["presets"].size(), 60u);
+    EXPECT_EQ(document["settings"]["qa_slots"], nlohmann::json({ 1, 60 }));
+    EXPECT_EQ(document.dump(), body);
+
+    // Restore into another amplifier of the same family.
+    connectAndSync(AmpModel::BrantorVX50, second);
+    {
+        BackupStates restore(facade());
+        facade()->restore(path);
+        const auto done = restore.final();
+        ASSERT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
+    }
+    for (int slot = 0; slot < 60; ++slot) {
+        const SignalChainModel original(
+            nlohmann::json::parse(first.amp->presetDocument(slot)), qoru::vael::interface::Device::BrantorVX);
+        const SignalChainModel copy(nlohmann::json::parse(second.amp->presetDocument(slot)),
+            qoru::vael::interface::Device::BrantorVX);
+        EXPECT_TRUE(copy.isEqual(original, true)) << "slot " << slot;
+    }
+    // Its other six quick-access positions take their own position as slot.
+    EXPECT_EQ(second.amp->qaSlots(), (std::vector<int> { 0, 59, 2, 3, 4, 5, 6, 7 }));
+}
+
+TEST_F(DeviceEndToEnd, ABrokenBackupIsRefusedWithNothingWritten)
+{
+    const auto amp = plug(AmpModel::DravikVX25);
+    connectAndSync(AmpModel::DravikVX25, amp);
+    struct Broken {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    std::ostringstream wrongFamily;
+    {
+        std::istringstream json(
+            R"({"family":"brantor-vx","presets":[],"settings":{"qa_slots":[],"usb_gain":0}})");
+        qoru::compress(json, wrongFamily);
+    }
+    const std::vector<Broken> files {
+        { "plain text", "this is no backup", "zlib error" },
+        { "other family", wrongFamily.str(), "Product Family does not match. Cannot restore this backup." },
+    };
+    for (const auto& broken : files) {
+        SCOPED_TRACE(broken.name);
+        const auto path = tempFile("broken.backup");
+        std::ofstream(path, std::ios::binary) << broken.bytes;
+        BackupStates restore(facade());
+        facade()->restore(path);
+        const auto done = restore.final();
+        EXPECT_EQ(done.status, BackupRestoreState::Failed);
+        EXPECT_THAT(done.message, testing::HasSubstr(broken.message));
+    }
+    BackupStates missing(facade());
+    facade()->restore(tempFile("none.backup"));
+    EXPECT_THAT(missing.final().message, testing::HasSubstr("could not open"));
+    EXPECT_EQ(countOf(amp.amp->receivedKinds(), kWriteSlot), 0u);
+    EXPECT_EQ(countOf(amp.amp->receivedKinds(), 116), 0u);
+}
+
+TEST_F(DeviceEndToEnd, ARestoreWithARefusedWriteReportsFailure)
+{
+    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    const auto path = tempFile("amp.backup");
+    {
+        BackupStates backup(facade());
+        facade()->backup(path);
+        ASSERT_EQ(backup.final().status, BackupRestoreState::Succeeded);
+    }
+    // The amplifier refuses one of the restore's writes; the answers are slowed so the refusal
+    // arrives while the writes are still going on.
+    amp.amp->setAnswerDelay(3ms);
+    BackupStates restore(facade());
+    facade()->restore(path);
+    ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kWriteSlot) >= 1; }));
+    amp.amp->reportUnsupported(::INVALID_PARAM);
+    const auto done = restore.final();
+    EXPECT_EQ(done.status, BackupRestoreState::Failed);
+    EXPECT_THAT(done.message, testing::HasSubstr("refused"));
+}
+
+// A connection that replaces the facade while a restore runs: the restore thread keeps its facade
+// alive, reports the disconnection and lets it go afterwards.
+TEST_F(DeviceEndToEnd, AConnectDuringARestoreLeavesTheRestoreItsFacade)
+{
+    const auto first = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    const auto second = plug(AmpModel::BrantorVX50);
+    connectAndSync(AmpModel::BrantorVX25, first);
+    const auto path = tempFile("amp.backup");
+    {
+        BackupStates backup(facade());
+        facade()->backup(path);
+        ASSERT_EQ(backup.final().status, BackupRestoreState::Succeeded);
+    }
+    first.amp->setAnswerDelay(20ms); // keeps the restore busy while the second amplifier connects
+    std::weak_ptr<VaelDeviceBase> restoring = facade();
+    auto restore = std::make_unique<BackupStates>(facade());
+    facade()->restore(path);
+    manager->connect(listed(AmpModel::BrantorVX50));
+    EXPECT_NE(facade().get(), restoring.lock().get());
+    const auto done = restore->final();
+    EXPECT_EQ(done.status, BackupRestoreState::Failed);
+    EXPECT_EQ(done.message, "Amplifier disconnected during restore.");
+    restore.reset();
+    EXPECT_TRUE(eventually([&] { return restoring.expired(); }));
+}
+
+// --- Keep-alive ---
+
+TEST_F(DeviceEndToEnd, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected)
+{
+    const auto amp = plug(AmpModel::BrantorVX40s);
+    connectAndSync(AmpModel::BrantorVX40s, amp);
+    const auto handshakesBefore = countOf(amp.amp->receivedKinds(), kModalStatus);
+    amp.amp->staySilent(true);
+    facade()->requestIsAmpTalking();
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX40s") == 1; }, 30s));
+    EXPECT_FALSE(manager->isConnected());
+    // Each new handshake starts with SYNC_BEGIN; the first time-out was the status request's.
+    EXPECT_EQ(countOf(amp.amp->receivedKinds(), kModalStatus) - handshakesBefore, 11u);
+}
+
+TEST_F(DeviceEndToEnd, ANewConnectionStartsTheKeepAliveCountAfresh)
+{
+    const auto first = plug(AmpModel::BrantorVX25);
+    const auto second = plug(AmpModel::DravikVX25);
+    connectAndSync(AmpModel::BrantorVX25, first);
+    const auto before = countOf(first.amp->receivedKinds(), kModalStatus);
+    first.amp->staySilent(true);
+    facade()->requestIsAmpTalking();
+    ASSERT_TRUE(
+        eventually([&] { return countOf(first.amp->receivedKinds(), kModalStatus) >= before + 5; }, 20s));
+
+    connectAndSync(AmpModel::DravikVX25, second);
+    const auto handshakes = countOf(second.amp->receivedKinds(), kModalStatus);
+    second.amp->staySilent(true);
+    facade()->requestIsAmpTalking();
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Dravik VX25") == 1; }, 30s));
+    EXPECT_EQ(countOf(second.amp->receivedKinds(), kModalStatus) - handshakes, 11u);
+}
+
+// --- Unplugging and several amplifiers ---
+
+TEST_F(DeviceEndToEnd, UnpluggedDuringTheSynchronisationEndsWithoutHanging)
+{
+    const auto amp = plug(AmpModel::BrantorVX50, PresetFill::Factory);
+    log = std::make_unique<ConnectionLog>(*manager);
+    amp.amp->setAnswerDelay(2ms);
+    manager->connect(listed(AmpModel::BrantorVX50));
+    ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kReadSlot) >= 10; }));
+    amp.unplug();
+    // The amplifier is gone: the keep-alive gives up and closes the device.
+    EXPECT_TRUE(eventually([&] { return !manager->isConnected(); }, 30s));
+    EXPECT_TRUE(manager->enumerateDevices().empty());
+    manager->disconnect(); // nothing left to close: publishes nothing more
+    const auto entries = log->entries();
+    EXPECT_THAT(
+        entries.back(), testing::AnyOf(testing::StartsWith("disconnected:"), testing::StartsWith("error:")));
+}
+
+TEST_F(DeviceEndToEnd, TwoAmplifiersAreListedAndEitherCanBeConnected)
+{
+    const auto guitar = plug(AmpModel::BrantorVX25);
+    const auto bass = plug(AmpModel::DravikVX25);
+    const auto devices = manager->enumerateDevices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].name, "Brantor VX25");
+    EXPECT_EQ(devices[1].name, "Dravik VX25");
+
+    connectAndSync(AmpModel::DravikVX25, bass);
+    EXPECT_EQ(facade()->deviceFamily(), qoru::vael::interface::Device::DravikVX);
+    connectAndSync(AmpModel::BrantorVX25, guitar);
+    EXPECT_EQ(facade()->deviceFamily(), qoru::vael::interface::Device::BrantorVX);
+    // Switching closes the first amplifier without a disconnection report.
+    EXPECT_EQ(log->count("disconnected:Dravik VX25"), 0u);
+    EXPECT_EQ(manager->currentDevice().name, "Brantor VX25");
+}
+
+TEST_F(DeviceEndToEnd, UpdateModeAndUnknownAmplifiersAreNeverConnected)
+{
+    SimAmp::plugFirmwareUpdate(AmpModel::BrantorVX25);
+    log = std::make_unique<ConnectionLog>(*manager);
+    EXPECT_TRUE(manager->enumerateDevices().empty());
+    const auto updates = manager->enumerateFirmwareUpdateDevices();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0],
+        (DeviceInfo { DeviceSpecificModel::BrantorVX25Update, "Update Firmware Brantor VX25", 0x33 }));
+    manager->connect(updates[0]);
+    manager->connect(DeviceInfo {});
+    EXPECT_EQ(log->entries(), std::vector<std::string> { "setup" });
+    EXPECT_FALSE(manager->isConnected());
+    // The placeholder facade is there from the start.
+    EXPECT_EQ(facade()->deviceModel(), DeviceSpecificModel::BrantorVX25);
+}
+
+} // namespace
