@@ -71,6 +71,19 @@ protected:
 
     sim::NormalModeAmp& amp() { return *plugged->amp; }
 
+    template <typename E, typename... Args> void queue(Args&&... args)
+    {
+        handler->queueCommand(events::EventPtr(new E(std::forward<Args>(args)...)));
+    }
+
+    /// The kinds of the commands the simulated amplifier received, heartbeats left out.
+    std::vector<int> commandKinds()
+    {
+        auto kinds = amp().receivedKinds();
+        std::erase(kinds, 201);
+        return kinds;
+    }
+
     test::RecordingModel model;
     test::RecordedStreams& streams = model.streams;
     std::shared_ptr<messaging::IMessageTransport> transport
@@ -137,7 +150,7 @@ TEST_P(Batching, ModelReceivesTheAnswerInItsShape)
     std::vector<Envelope> second;
     second.push_back(Helper::getUsbGainStatus(1.0F, IS_LAST_ACK));
     scripted->addReply(std::move(second));
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
+    queue<events::RequestUsbGainEvent>();
     auto expected = c.expected;
     expected.push_back("UsbGainRequestedEvent");
     EXPECT_EQ(model.waitFor(expected.size()), expected);
@@ -243,8 +256,8 @@ TEST_F(Session, SilentAmplifierTimesOutOncePerCommand)
     amp().staySilent(true);
     start(100ms);
 
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
-    handler->queueCommand(events::EventPtr(new events::RequestQASlotsEvent()));
+    queue<events::RequestUsbGainEvent>();
+    queue<events::RequestQASlotsEvent>();
 
     // The second time-out repeats IsAmpTalking; CommunicationTimeout delivers only changes.
     EXPECT_EQ(streams.waitFor(3), (Records { "talking:0", "timeout:1", "talking:0" }));
@@ -266,14 +279,12 @@ TEST_F(Session, TimeOutSubscriberMayClearAndCloseTheSession)
         }
     });
 
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
-    handler->queueCommand(events::EventPtr(new events::RequestQASlotsEvent()));
+    queue<events::RequestUsbGainEvent>();
+    queue<events::RequestQASlotsEvent>();
 
     EXPECT_EQ(streams.waitFor(3), (Records { "talking:0", "disconnecting:1", "timeout:1" }));
     streams.observable.unsubscribe(&token);
-    auto kinds = amp().receivedKinds();
-    std::erase(kinds, 201); // heartbeats
-    EXPECT_EQ(kinds, std::vector<int> { 106 }) << "the cleared command was never sent";
+    EXPECT_EQ(commandKinds(), std::vector<int> { 106 }) << "the cleared command was never sent";
 }
 
 TEST_F(Session, LateAcknowledgementOfATimedOutCommandIsDropped)
@@ -281,7 +292,7 @@ TEST_F(Session, LateAcknowledgementOfATimedOutCommandIsDropped)
     plugScripted();
     start(100ms);
 
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
+    queue<events::RequestUsbGainEvent>();
     ASSERT_EQ(streams.waitFor(2), (Records { "talking:0", "timeout:1" }));
     // The answer comes after the time-out, with a report before it; two more reads after the
     // editor took it show that its pass is over.
@@ -293,7 +304,7 @@ TEST_F(Session, LateAcknowledgementOfATimedOutCommandIsDropped)
 
     // The late answer must neither reach the model nor end the wait of the next command, which
     // gets no answer; the report arrived while no command waited and goes to the model alone.
-    handler->queueCommand(events::EventPtr(new events::RequestQASlotsEvent()));
+    queue<events::RequestQASlotsEvent>();
     EXPECT_EQ(streams.waitFor(3), (Records { "talking:0", "timeout:1", "talking:0" }));
     EXPECT_EQ(model.records(), Records { "PresetEditedStatusEvent(1)" });
     EXPECT_EQ(scripted->commands(), (std::vector<int> { 106, 108 }));
@@ -313,7 +324,7 @@ TEST_F(Session, ReportsOfATimedOutCommandDoNotJoinTheNextBatch)
     scripted->addReply(std::move(answer));
     test::sendToEditor(*device, *Helper::getPresetEditedStatus(true, NOT_LAST_ACK));
     ASSERT_EQ(model.waitFor(1), Records { "PresetEditedStatusEvent(1)" });
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
+    queue<events::RequestUsbGainEvent>();
     EXPECT_EQ(model.waitFor(2), (Records { "PresetEditedStatusEvent(1)", "UsbGainRequestedEvent" }));
 }
 
@@ -322,20 +333,18 @@ TEST_F(Session, ClearQueueDropsTheWaitingCommands)
     plugSimulated();
     amp().staySilent(true);
     start(60000ms);
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
-    handler->queueCommand(events::EventPtr(new events::RequestQASlotsEvent()));
-    handler->queueCommand(events::EventPtr(new events::RequestCurrentPresetEvent()));
+    queue<events::RequestUsbGainEvent>();
+    queue<events::RequestQASlotsEvent>();
+    queue<events::RequestCurrentPresetEvent>();
     ASSERT_TRUE(amp().waitForReceived(1, 5s));
 
     handler->clearQueue();
     handler->prepareToClose();
     link().closeDevice();
-    handler->queueCommand(events::EventPtr(new events::LoadPresetEvent(1)));
+    queue<events::LoadPresetEvent>(1);
 
     EXPECT_EQ(model.waitFor(1), Records { "LoadPresetEvent(1)" }) << "the two waiting commands are gone";
-    auto kinds = amp().receivedKinds();
-    std::erase(kinds, 201); // heartbeats
-    EXPECT_EQ(kinds, std::vector<int> { 106 });
+    EXPECT_EQ(commandKinds(), std::vector<int> { 106 });
 }
 
 TEST_F(Session, WithoutAnOpenDeviceCommandsGoToTheModel)
@@ -343,11 +352,11 @@ TEST_F(Session, WithoutAnOpenDeviceCommandsGoToTheModel)
     start(100ms);
     // No amplifier is open: nothing waits, node commands become the model's node events, and the
     // reports that only the receive thread makes are refused without ending the thread.
-    handler->queueCommand(events::EventPtr(new events::ReplaceNodeEvent("stomp", "ZELT_Passthru")));
-    handler->queueCommand(events::EventPtr(new events::PresetRequestedEvent(3, "{}")));
-    handler->queueCommand(events::EventPtr(new events::PresetEditedStatusEvent(true)));
-    handler->queueCommand(events::EventPtr(new events::InsertAfterNodeEvent("mod", "ZELT_Chorus")));
-    handler->queueCommand(events::EventPtr(new events::LoadPresetEvent(7)));
+    queue<events::ReplaceNodeEvent>("stomp", "ZELT_Passthru");
+    queue<events::PresetRequestedEvent>(3, "{}");
+    queue<events::PresetEditedStatusEvent>(true);
+    queue<events::InsertAfterNodeEvent>("mod", "ZELT_Chorus");
+    queue<events::LoadPresetEvent>(7);
 
     EXPECT_EQ(model.waitFor(3),
         (Records { "NodeReplacedEvent(stomp,stomp,ZELT_Passthru)", "NodeInsertedAfterEvent",
@@ -359,8 +368,8 @@ TEST_F(Session, CommandWithoutMessageWaitsForNothing)
 {
     plugSimulated();
     start(100ms);
-    handler->queueCommand(events::EventPtr(new events::InsertBeforeNodeEvent("mod", "ZELT_Chorus")));
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
+    queue<events::InsertBeforeNodeEvent>("mod", "ZELT_Chorus");
+    queue<events::RequestUsbGainEvent>();
     EXPECT_EQ(model.waitFor(1), Records { "UsbGainRequestedEvent" });
     EXPECT_EQ(streams.records(), Records {}) << "nothing was sent, so nothing timed out";
 }
@@ -412,14 +421,14 @@ TEST_F(Session, PrepareToCloseEndsAnAcknowledgementWait)
     amp().staySilent(true);
     // Far longer than the test may take: only the closing can end this wait.
     start(60000ms);
-    handler->queueCommand(events::EventPtr(new events::RequestUsbGainEvent()));
+    queue<events::RequestUsbGainEvent>();
     ASSERT_TRUE(amp().waitForReceived(1, 5s));
 
     handler->prepareToClose();
 
     // The command thread is free again: with the device closed, the next command reaches the model.
     link().closeDevice();
-    handler->queueCommand(events::EventPtr(new events::LoadPresetEvent(1)));
+    queue<events::LoadPresetEvent>(1);
     EXPECT_EQ(model.waitFor(1), Records { "LoadPresetEvent(1)" });
     EXPECT_EQ(streams.records(), Records { "disconnecting:1" }) << "no time-out";
 }
