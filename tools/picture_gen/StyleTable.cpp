@@ -32,4 +32,9 @@ StyleValue StyleTable::root(const std::string& fileName) const
     return StyleValue(*document, fileName);
 }
 
+bool StyleTable::has(const std::string& fileName) const
+{
+    return std::filesystem::is_regular_file(folder_ / fileName);
+}
+
 } // namespace qoru::vael::pictures

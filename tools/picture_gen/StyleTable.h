@@ -23,6 +23,10 @@ public:
     // missing, unreadable or not valid JSON.
     StyleValue root(const std::string& fileName) const;
 
+    // Whether the folder holds `fileName`. A family whose file is absent draws nothing, so a
+    // folder may hold only the files of the families it is about.
+    bool has(const std::string& fileName) const;
+
 private:
     std::filesystem::path folder_;
     mutable std::mutex mutex_;

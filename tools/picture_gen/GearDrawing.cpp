@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GearDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qoru::vael::pictures {
+
+juce::Colour GearDrawing::shade(juce::Colour colour, float amount)
+{
+    return amount >= 0.0f ? colour.interpolatedWith(juce::Colours::white, amount)
+                          : colour.interpolatedWith(juce::Colours::black, -amount);
+}
+
+void GearDrawing::litBox(juce::Graphics& g, juce::Rectangle<float> box, float radius, juce::Colour colour)
+{
+    g.setGradientFill(juce::ColourGradient(
+        shade(colour, 0.10f), box.getTopLeft(), shade(colour, -0.22f), box.getBottomLeft(), false));
+    g.fillRoundedRectangle(box, radius);
+    const float rim = std::max(1.0f, box.getHeight() * 0.012f);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.35f), box.getTopLeft(),
+        juce::Colours::black.withAlpha(0.45f), box.getBottomLeft(), false));
+    g.drawRoundedRectangle(box.reduced(rim * 0.5f), radius, rim);
+}
+
+void GearDrawing::tolex(
+    juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float grain, std::uint32_t seed)
+{
+    g.setColour(colour);
+    g.fillRect(area);
+    if (grain < 1.0f)
+        return;
+    juce::Random random(static_cast<juce::int64>(seed));
+    const int count = static_cast<int>(area.getWidth() * area.getHeight() / (grain * grain * 3.0f));
+    for (int i = 0; i < count; ++i) {
+        const float x = area.getX() + random.nextFloat() * area.getWidth();
+        const float y = area.getY() + random.nextFloat() * area.getHeight();
+        const bool light = random.nextBool();
+        g.setColour(light ? juce::Colours::white.withAlpha(0.05f) : juce::Colours::black.withAlpha(0.12f));
+        g.fillEllipse(x, y, grain, grain * 0.8f);
+    }
+}
+
+void GearDrawing::grille(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
+    const juce::String& pattern, float pitch)
+{
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(area.toNearestInt());
+    g.setColour(shade(colour, -0.35f));
+    g.fillRect(area);
+    const float w = std::max(1.0f, pitch * 0.55f);
+    if (pattern == "slats") {
+        for (float y = area.getY(); y < area.getBottom(); y += pitch * 2.0f) {
+            g.setGradientFill(juce::ColourGradient(
+                shade(colour, 0.25f), 0.0f, y, shade(colour, -0.25f), 0.0f, y + pitch * 1.4f, false));
+            g.fillRect(area.getX(), y, area.getWidth(), pitch * 1.4f);
+        }
+    } else if (pattern == "mesh") {
+        g.setColour(shade(colour, 0.18f));
+        for (float y = area.getY(); y < area.getBottom(); y += pitch)
+            for (float x = area.getX() + (std::fmod(y, 2.0f * pitch) < pitch ? 0.0f : pitch * 0.5f);
+                 x < area.getRight(); x += pitch)
+                g.fillEllipse(x, y, w, w);
+    } else if (pattern == "diagonal") {
+        const float span = area.getHeight();
+        for (float x = area.getX() - span; x < area.getRight(); x += pitch) {
+            g.setColour(colour);
+            g.drawLine(x, area.getBottom(), x + span, area.getY(), w);
+            g.setColour(shade(colour, -0.15f));
+            g.drawLine(x, area.getY(), x + span, area.getBottom(), w * 0.8f);
+        }
+    } else {
+        // Basket weave: short alternating runs of threads.
+        const float cell = pitch * 4.0f;
+        int row = 0;
+        for (float y = area.getY(); y < area.getBottom(); y += cell, ++row) {
+            int column = 0;
+            for (float x = area.getX(); x < area.getRight(); x += cell, ++column) {
+                const bool across = ((row + column) % 2) == 0;
+                for (int t = 0; t < 4; ++t) {
+                    const float o = static_cast<float>(t) * pitch + pitch * 0.5f;
+                    g.setColour(shade(colour, (t % 2 == 0 ? 0.08f : -0.06f)));
+                    if (across)
+                        g.fillRect(x, y + o - w * 0.5f, cell, w);
+                    else
+                        g.fillRect(x + o - w * 0.5f, y, w, cell);
+                }
+            }
+        }
+    }
+    // The speaker behind the cloth shows as a faint darker disc.
+    const float r = std::min(area.getWidth(), area.getHeight()) * 0.42f;
+    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.18f), area.getCentre(),
+        juce::Colours::transparentBlack, area.getCentre().translated(r, 0.0f), true));
+    g.fillEllipse(juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(area.getCentre()));
+    // Cloth catches the light at the top.
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.10f), area.getTopLeft(),
+        juce::Colours::black.withAlpha(0.25f), area.getBottomLeft(), false));
+    g.fillRect(area);
+}
+
+void GearDrawing::screw(juce::Graphics& g, juce::Point<float> centre, float r)
+{
+    const auto disc = juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(centre);
+    g.setGradientFill(juce::ColourGradient(
+        juce::Colour(0xffe8e8e8), disc.getTopLeft(), juce::Colour(0xff5a5a5a), disc.getBottomRight(), false));
+    g.fillEllipse(disc);
+    g.setColour(juce::Colour(0xff2a2a2a));
+    const float a = r * 0.6f;
+    g.drawLine(
+        centre.x - a, centre.y - a * 0.3f, centre.x + a, centre.y + a * 0.3f, std::max(1.0f, r * 0.25f));
+    g.drawLine(
+        centre.x - a * 0.3f, centre.y + a, centre.x + a * 0.3f, centre.y - a, std::max(1.0f, r * 0.25f));
+}
+
+void GearDrawing::lamp(
+    juce::Graphics& g, juce::Point<float> centre, float r, juce::Colour lens, bool on, bool jewel)
+{
+    const auto bezel = juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(centre);
+    if (on) {
+        g.setGradientFill(juce::ColourGradient(
+            lens.withAlpha(0.7f), centre, lens.withAlpha(0.0f), centre.translated(r * 1.0f, 0.0f), true));
+        g.fillEllipse(bezel);
+    }
+    const auto ring = bezel.reduced(r * 0.22f);
+    g.setGradientFill(juce::ColourGradient(
+        juce::Colour(0xfff2f2f2), ring.getTopLeft(), juce::Colour(0xff4a4a4a), ring.getBottomRight(), false));
+    g.fillEllipse(ring);
+    const auto glass = ring.reduced(r * 0.14f);
+    const auto base = on ? shade(lens, 0.15f) : shade(lens, -0.62f);
+    g.setGradientFill(juce::ColourGradient(
+        on ? shade(lens, 0.75f) : shade(lens, -0.3f), glass.getCentre(), base, glass.getTopLeft(), true));
+    g.fillEllipse(glass);
+    if (jewel) {
+        // Facets: a star of alternately lit triangles.
+        const int facets = 8;
+        for (int i = 0; i < facets; ++i) {
+            const float a0 = juce::MathConstants<float>::twoPi * static_cast<float>(i) / facets;
+            const float a1 = juce::MathConstants<float>::twoPi * static_cast<float>(i + 1) / facets;
+            const float gr = glass.getWidth() * 0.5f;
+            juce::Path facet;
+            facet.startNewSubPath(centre);
+            facet.lineTo(centre.x + gr * std::sin(a0), centre.y - gr * std::cos(a0));
+            facet.lineTo(centre.x + gr * std::sin(a1), centre.y - gr * std::cos(a1));
+            facet.closeSubPath();
+            g.setColour(
+                (i % 2 == 0 ? juce::Colours::white : juce::Colours::black).withAlpha(on ? 0.16f : 0.22f));
+            g.fillPath(facet);
+        }
+    }
+    g.setColour(juce::Colours::white.withAlpha(on ? 0.85f : 0.45f));
+    g.fillEllipse(juce::Rectangle<float>(glass.getWidth() * 0.28f, glass.getHeight() * 0.2f)
+                      .withCentre(glass.getRelativePoint(0.38f, 0.28f)));
+}
+
+void GearDrawing::shadow(juce::Graphics& g, juce::Rectangle<float> box, float radius, float spread)
+{
+    for (int i = 6; i >= 1; --i) {
+        const float grow = spread * static_cast<float>(i) / 6.0f;
+        g.setColour(juce::Colours::black.withAlpha(0.06f));
+        g.fillRoundedRectangle(box.expanded(grow).translated(0.0f, spread * 0.4f), radius + grow);
+    }
+}
+
+} // namespace qoru::vael::pictures
