@@ -8,6 +8,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -337,10 +338,12 @@ TEST_F(ArtworkTest, WritesTheModuleSheet)
         if (!detail.isValid())
             detail = pictures.image(stem + "_detail");
         ASSERT_TRUE(detail.isValid()) << stem;
-        cells.push_back(detail.rescaled(
-            detail.getWidth() / 5, detail.getHeight() / 5, juce::Graphics::highResamplingQuality));
+        // Shrunk to fit a cell of the sheet, keeping proportions.
+        const double k = std::min(280.0 / detail.getWidth(), 190.0 / detail.getHeight());
+        cells.push_back(detail.rescaled(static_cast<int>(detail.getWidth() * k),
+            static_cast<int>(detail.getHeight() * k), juce::Graphics::highResamplingQuality));
     }
-    const int columns = 6, cellW = 580 / 2, cellH = 200;
+    const int columns = 6, cellW = 290, cellH = 200;
     const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
     juce::Image sheet(juce::Image::ARGB, columns * cellW, rows * cellH, true);
     {

@@ -23,6 +23,8 @@ struct AmpFace {
     juce::Colour face;
     juce::Colour panel;
     juce::Colour lettering;
+    juce::Colour accent;
+    bool tweed;
     bool talsen;
     float widthPoints;
 };
@@ -42,6 +44,15 @@ void draw_face(
         g.reduceClipRegion(body);
         GearDrawing::tolex(g, cabinet, a.face, plain || s < 0.5f ? 0.0f : p(1.6f),
             static_cast<std::uint32_t>(std::hash<std::string> {}(a.stem)));
+        if (a.tweed) {
+            // Twill: fine diagonal stripes under a coat of yellowed lacquer.
+            g.setColour(GearDrawing::shade(a.face, -0.28f).withAlpha(0.55f));
+            for (float x = cabinet.getX() - cabinet.getHeight(); x < cabinet.getRight(); x += p(3.0f))
+                g.drawLine(
+                    x, cabinet.getBottom(), x + cabinet.getHeight(), cabinet.getY(), std::max(0.6f, p(0.9f)));
+            g.setColour(juce::Colour(0x18a06010));
+            g.fillRect(cabinet);
+        }
         g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.10f), cabinet.getTopLeft(),
             juce::Colours::black.withAlpha(0.30f), cabinet.getBottomLeft(), false));
         g.fillRect(cabinet);
@@ -60,6 +71,18 @@ void draw_face(
     }
     g.setColour(GearDrawing::shade(a.panel, a.panel.getBrightness() > 0.5f ? -0.35f : 0.25f).withAlpha(0.8f));
     g.drawRoundedRectangle(panel.reduced(p(8)), p(3), std::max(1.0f, p(1.2f)));
+    // A thin accent line under the knob row, and the input jacks left of it, under the lamp.
+    g.setColour(a.accent.withAlpha(0.85f));
+    g.fillRect(
+        panel.getX() + p(14), panel.getBottom() - p(20), panel.getWidth() - p(28), std::max(1.0f, p(2)));
+    for (const float x : { 44.0f, 84.0f }) {
+        const juce::Point<float> jack(panel.getX() + p(x), panel.getY() + p(122));
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xffeeeeee), jack.translated(-p(8), -p(8)),
+            juce::Colour(0xff555555), jack.translated(p(8), p(8)), false));
+        g.fillEllipse(juce::Rectangle<float>(p(20), p(20)).withCentre(jack));
+        g.setColour(juce::Colour(0xff0a0a0a));
+        g.fillEllipse(juce::Rectangle<float>(p(9), p(9)).withCentre(jack));
+    }
     if (s >= 0.5f) {
         GearDrawing::screw(g, { panel.getX() + p(10), panel.getY() + p(10) }, p(4));
         GearDrawing::screw(g, { panel.getRight() - p(10), panel.getY() + p(10) }, p(4));
@@ -91,7 +114,7 @@ void draw_face(
     // Name plate.
     const juce::Point<float> plateCentre(cloth.getCentreX(), cloth.getY() + cloth.getHeight() * 0.28f);
     if (a.plate == "script") {
-        auto word = lettering.centred(a.label, p(40), plateCentre);
+        auto word = lettering.centred(a.label, p(62), plateCentre);
         word.applyTransform(juce::AffineTransform::shear(-0.25f, 0.0f).translated(p(8) * 0.25f * 5.0f, 0.0f));
         const auto box = word.getBounds();
         word.applyTransform(juce::AffineTransform::translation(plateCentre - box.getCentre()));
@@ -104,7 +127,7 @@ void draw_face(
         g.drawLine(under.getX() + under.getWidth() * 0.15f, under.getBottom() + p(6), under.getRight(),
             under.getBottom() + p(4), p(3));
     } else if (a.plate == "badge") {
-        auto word = lettering.centred(a.label, p(28), plateCentre);
+        auto word = lettering.centred(a.label, p(40), plateCentre);
         const auto box = word.getBounds().expanded(p(18), p(12));
         if (!plain)
             GearDrawing::shadow(g, box, p(6), p(3));
@@ -117,12 +140,12 @@ void draw_face(
         g.fillPath(word);
     } else {
         // A full-width logo strip low on the cloth.
-        const juce::Rectangle<float> strip(cloth.getX(), cloth.getBottom() - p(46), cloth.getWidth(), p(46));
-        g.setColour(juce::Colours::black.withAlpha(0.75f));
+        const juce::Rectangle<float> strip(cloth.getX(), cloth.getBottom() - p(64), cloth.getWidth(), p(64));
+        g.setColour(juce::Colours::black.withAlpha(0.8f));
         g.fillRect(strip);
-        g.setColour(a.piping.withAlpha(0.9f));
-        g.fillRect(strip.withHeight(std::max(1.0f, p(2))));
-        auto word = lettering.atTopLeft(a.label, p(24), { strip.getX() + p(24), strip.getY() + p(11) });
+        g.setColour(a.accent);
+        g.fillRect(strip.withHeight(std::max(1.0f, p(4))));
+        auto word = lettering.atTopLeft(a.label, p(34), { strip.getX() + p(30), strip.getY() + p(17) });
         g.setColour(a.lettering);
         g.fillPath(word);
     }
@@ -180,11 +203,14 @@ std::vector<PictureSet> AmpFamily::sets() const
         auto face = std::make_shared<AmpFace>(AmpFace { stem, style.text("name"), style.text("grille"),
             style.colour("grilleColour"), style.text("plate"), style.integer("corners", 0, 1, 0) == 1,
             style.colour("piping"), colours.colour("face"), colours.colour("panel"),
-            style.colour("lettering", juce::Colour(0xfff2ead8)), stem.rfind("talsen_", 0) == 0,
+            style.colour("lettering", juce::Colour(0xfff2ead8)), style.colour("accent"),
+            style.text("covering", "tolex") == "tweed", stem.rfind("talsen_", 0) == 0,
             large ? wideWidth : width });
         const juce::String grille = face->grille;
         if (grille != "weave" && grille != "slats" && grille != "mesh" && grille != "diagonal")
             style.fail("grille: expected weave, slats, mesh or diagonal");
+        if (const auto covering = style.text("covering", "tolex"); covering != "tolex" && covering != "tweed")
+            style.fail("covering: expected tolex or tweed");
         if (face->plate != "script" && face->plate != "badge" && face->plate != "strip")
             style.fail("plate: expected script, badge or strip");
 
@@ -192,7 +218,8 @@ std::vector<PictureSet> AmpFamily::sets() const
         set.title = stem;
         set.files = { "amp_" + stem + "_detail.png", "amp_" + stem + "_signal_chain.png",
             "amp_" + stem + "_thumbnail.png" };
-        set.previews = { 0, 2 };
+        // The detail pictures are large: the generator's sheet shows the thumbnails.
+        set.previews = { 2 };
         const Lettering& lettering = lettering_;
         set.draw = [face, density, height, thumb, &lettering](int index) {
             if (index == 2) {

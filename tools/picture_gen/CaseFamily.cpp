@@ -274,7 +274,7 @@ std::vector<PictureSet> CaseFamily::sets() const
         PictureSet set;
         set.title = stem;
         set.files = { stem + "_detail.png", stem + "_thumbnail.png" };
-        set.previews = { 0, 1 };
+        set.previews = { 1 };
         set.draw = [look, detail, small](
                        int index) { return index == 0 ? detail(*look, false) : small(*look, false, {}); };
         sets.push_back(std::move(set));
@@ -284,7 +284,6 @@ std::vector<PictureSet> CaseFamily::sets() const
     colours.title = "generic cases";
     auto looks = std::make_shared<std::vector<CaseLook>>();
     for (const auto& entry : root.array("colours")) {
-        colours.previews.push_back(static_cast<int>(colours.files.size()));
         colours.files.push_back("case_talsen_generic_" + entry.text("colour") + "_detail.png");
         looks->push_back({ "", entry.colour("value"), juce::Colours::white, "plain" });
     }
