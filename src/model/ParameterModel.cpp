@@ -146,11 +146,18 @@ template <typename T> bool ParameterModel<T>::convertNormalizedToValueBool(doubl
 
 template <typename T> double ParameterModel<T>::convertFloatDisplayValueToNormalized(float d) const
 {
+    // The display value runs over the remap range when there is one and is the stored value
+    // otherwise; the knob position is the linear position in that range, kept inside [0, 1] so a
+    // typed value outside the range lands on the nearest end instead of off the knob.
+    const T low = hasRemap() ? m_remapMin : m_min;
+    const T high = hasRemap() ? m_remapMax : m_max;
+    double linear = 0.0;
     if constexpr (std::is_same_v<T, int>) {
-        return (d - static_cast<float>(m_remapMin)) / static_cast<float>(span(m_remapMin, m_remapMax));
+        linear = (d - static_cast<float>(low)) / static_cast<float>(span(low, high));
     } else {
-        return (d - m_remapMin) / (m_remapMax - m_remapMin);
+        linear = (d - low) / (high - low);
     }
+    return math::clamp01(linear);
 }
 
 template <typename T> double ParameterModel<T>::convertIntDisplayValueToNormalized(int d) const

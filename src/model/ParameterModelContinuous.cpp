@@ -92,6 +92,14 @@ float ParameterModelContinuous::convertNormalizedToValueFloat(double n) const
     return (m_max - m_min) * calc(m_taper.get(), static_cast<float>(math::clamp01(n))) + m_min;
 }
 
+double ParameterModelContinuous::convertFloatDisplayValueToNormalized(float d) const
+{
+    const float linear = hasRemap() ? invert(m_remapTaper.get(), (d - m_remapMin) / (m_remapMax - m_remapMin))
+                                    : (d - m_min) / (m_max - m_min);
+    const float position = invert(m_taper.get(), static_cast<float>(math::clamp01(linear)));
+    return math::clamp01(position);
+}
+
 float ParameterModelContinuous::displayThrough(const dsp::StandardTaper* taper, float low, float high) const
 {
     return (high - low) * calc(taper, static_cast<float>(linearNormalized())) + low;

@@ -36,6 +36,9 @@ public:
     void normalizedValue(double n) override;
     /// (max - min) * taper(clamp01(n)) + min, in float.
     float convertNormalizedToValueFloat(double n) const override;
+    /// The knob position at which displayValue() shows d: through the remap taper's inverse when
+    /// there is a remap, then the main taper's inverse; clamped to [0, 1].
+    double convertFloatDisplayValueToNormalized(float d) const override;
 
     float displayValue() const override;
     float displayValueMinimized() const override;

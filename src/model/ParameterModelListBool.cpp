@@ -45,6 +45,11 @@ bool ParameterModelListBool::convertNormalizedToValueBool(double n) const
     return n >= 0.5;
 }
 
+double ParameterModelListBool::convertBoolDisplayValueToNormalized(bool b) const
+{
+    return b ? 1.0 : 0.0;
+}
+
 void ParameterModelListBool::value(bool b)
 {
     normalizedValue(b ? 1.0 : 0.0);

@@ -26,6 +26,8 @@ public:
     ParameterType type() const override;
     bool valueBool() const override;
     bool convertNormalizedToValueBool(double n) const override;
+    /// 1 for true and 0 for false: the knob positions that convertNormalizedToValueBool reads back.
+    double convertBoolDisplayValueToNormalized(bool b) const override;
     /// false selects index 0, true the last item.
     void value(bool b) override;
 };

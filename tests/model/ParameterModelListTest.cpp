@@ -36,6 +36,14 @@ TEST(ParameterModelList, ListBoolWithoutItemsIsFalseTrue)
     EXPECT_EQ(p.type(), qoru::vael::model::kParameterListBool);
 }
 
+// A typed true or false must land on the knob position that reads back as the same value.
+TEST(ParameterModelList, ListBoolTypedValueReadsBackAsTheSameValue)
+{
+    const ParameterModelListBool p(uiParameter("listBool", "bright", json::object()));
+    for (const bool b : { false, true })
+        EXPECT_EQ(p.convertNormalizedToValueBool(p.convertBoolDisplayValueToNormalized(b)), b) << b;
+}
+
 TEST(ParameterModelList, RemappedSwitchShowsAndParsesDisplayItems)
 {
     const json bright = uiParameter("list", "bright",

@@ -126,15 +126,46 @@ TEST(ParameterModelContinuous, DisplayValueSetterInvertsTheDisplay)
     EXPECT_EQ(plain.value(), 4.0f);
 }
 
-TEST(ParameterModelContinuous, TypedDisplayValueUsesTheRemapRangeWithoutTaper)
+// A value typed by the user must put the knob where the label then shows that value: through the
+// tapers, in the parameter's own range when it has no remap, and never off the knob's travel.
+TEST(ParameterModelContinuous, TypedDisplayValuePutsTheKnobWhereTheLabelShowsIt)
 {
-    const ParameterModelContinuous noRemap(entry("continuous", { { "min", -60 }, { "max", 0 } }));
-    EXPECT_DOUBLE_EQ(noRemap.convertFloatDisplayValueToNormalized(0.25f), 0.25);
-    const ParameterModelContinuous remapped(entry("continuous",
-        { { "min", -60 }, { "max", 0 }, { "taper", "t20r" }, { "remap", { { "min", 1 }, { "max", 10 } } } }));
-    EXPECT_NEAR(remapped.convertFloatDisplayValueToNormalized(5.5f), 0.5, 1e-6);
-    EXPECT_NEAR(remapped.convertFloatDisplayValueToNormalized(19.0f), 2.0, 1e-6);
-    EXPECT_NEAR(remapped.convertIntDisplayValueToNormalized(10), 1.0, 1e-6);
+    struct Case {
+        const char* label;
+        nlohmann::json settings;
+        float typed;
+        float shown; // what the label shows once the knob is at the converted position
+    };
+    const std::vector<Case> cases {
+        { "no remap, linear", { { "min", -24 }, { "max", 12 } }, -6.5f, -6.5f },
+        { "no remap, bottom end", { { "min", -24 }, { "max", 12 } }, -24.0f, -24.0f },
+        { "no remap, tapered", { { "min", -60 }, { "max", 0 }, { "taper", "t20r" } }, -12.0f, -12.0f },
+        { "remap through both tapers",
+            { { "min", -60 }, { "max", 0 }, { "taper", "t20r" },
+                { "remap", { { "min", 1 }, { "max", 10 }, { "taper", "t20ri" } } } },
+            5.5f, 5.5f },
+        { "above the range", { { "min", 0 }, { "max", 10 }, { "remap", { { "min", 1 }, { "max", 10 } } } },
+            19.0f, 10.0f },
+        { "below the range", { { "min", -24 }, { "max", 12 } }, -40.0f, -24.0f },
+    };
+    for (const Case& c : cases) {
+        ParameterModelContinuous p(entry("continuous", c.settings));
+        const double n = p.convertFloatDisplayValueToNormalized(c.typed);
+        EXPECT_GE(n, 0.0) << c.label;
+        EXPECT_LE(n, 1.0) << c.label;
+        p.normalizedValue(n);
+        EXPECT_NEAR(p.displayValue(), c.shown, 1e-3) << c.label;
+    }
+}
+
+TEST(ParameterModelDiscrete, TypedDisplayValueUsesItsOwnRangeWithoutRemap)
+{
+    const ParameterModelDiscrete steps(entry("discrete", { { "min", 0 }, { "max", 10 }, { "inc", 1 } }));
+    EXPECT_NEAR(steps.convertIntDisplayValueToNormalized(5), 0.5, 1e-6);
+    EXPECT_EQ(steps.convertIntDisplayValueToNormalized(20), 1.0);
+    const ParameterModelDiscrete remapped(entry("discrete",
+        { { "min", 0 }, { "max", 10 }, { "inc", 1 }, { "remap", { { "min", 1 }, { "max", 11 } } } }));
+    EXPECT_NEAR(remapped.convertIntDisplayValueToNormalized(6), 0.5, 1e-6);
 }
 
 TEST(ParameterModelContinuous, MinimizedRemap)
