@@ -170,7 +170,8 @@ protected:
     virtual VaelDeviceConnectionManager::Options options() const
     {
         VaelDeviceConnectionManager::Options options;
-        options.ackTimeout = 400ms;
+        // Long enough that a loaded (or sanitised) run never times out by accident.
+        options.ackTimeout = 1500ms;
         options.restoreTimeout = 5s;
         return options;
     }
@@ -322,7 +323,10 @@ TEST_P(FirmwareRange, OnlyACompatibleAmplifierIsConnectedAndRead)
         eventually([&] { return compatible == (log->count("connected:" + listed(c.model).name) == 1); }, 2s));
     // A bad verdict sends nothing more: no slot is read.
     if (!compatible) {
-        std::this_thread::sleep_for(50ms); // give a wrongly queued request the chance to show up
+        // Commands go out in queue order: once a later request has arrived, a wrongly queued slot read
+        // would have arrived before it.
+        device->requestIsAmpTalking();
+        ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), 202) == 1; }));
         EXPECT_EQ(countOf(amp.amp->receivedKinds(), kReadSlot), 0u);
     }
 }
@@ -393,6 +397,29 @@ TEST_F(DeviceEndToEnd, AnEditReachesTheAmplifierAndAKnobOnTheAmplifierReachesThe
         return std::find(moved.begin(), moved.end(), "amp/" + controlId) != moved.end();
     }));
     device->observable().unsubscribe(&moved);
+}
+
+TEST_F(DeviceEndToEnd, ANewPresetIsTheEmptyPresetRenamedWrittenAndLoaded)
+{
+    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    facade()->newPreset(AmpIndex(5), "Glass Bell");
+    ASSERT_TRUE(eventually(
+        [&] { return amp.amp->currentSlot() == 5 && facade()->currentAmpIndex() == AmpIndex(5); }));
+
+    auto written = nlohmann::json::parse(amp.amp->presetDocument(5));
+    auto empty
+        = nlohmann::json::parse(qoru::vael::model::SignalChainModel::emptyBrantorVX().serializeToString());
+    EXPECT_NE(written["info"]["displayName"], empty["info"]["displayName"]);
+    EXPECT_EQ(SignalChainModel(written, qoru::vael::interface::Device::BrantorVX)
+                  .presetInfo()
+                  .ampName()
+                  .substr(0, 10),
+        "Glass Bell");
+    // Everything but the name is the empty preset's.
+    written["info"].erase("displayName");
+    empty["info"].erase("displayName");
+    EXPECT_EQ(written, empty);
 }
 
 // --- Backup and restore ---
@@ -533,7 +560,18 @@ TEST_F(DeviceEndToEnd, AConnectDuringARestoreLeavesTheRestoreItsFacade)
 
 // --- Keep-alive ---
 
-TEST_F(DeviceEndToEnd, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected)
+// A short acknowledgement time-out, so the twelve time-outs to a disconnection pass quickly.
+class KeepAlive : public DeviceEndToEnd {
+protected:
+    VaelDeviceConnectionManager::Options options() const override
+    {
+        auto options = DeviceEndToEnd::options();
+        options.ackTimeout = 250ms;
+        return options;
+    }
+};
+
+TEST_F(KeepAlive, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected)
 {
     const auto amp = plug(AmpModel::BrantorVX40s);
     connectAndSync(AmpModel::BrantorVX40s, amp);
@@ -546,7 +584,7 @@ TEST_F(DeviceEndToEnd, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected
     EXPECT_EQ(countOf(amp.amp->receivedKinds(), kModalStatus) - handshakesBefore, 11u);
 }
 
-TEST_F(DeviceEndToEnd, ANewConnectionStartsTheKeepAliveCountAfresh)
+TEST_F(KeepAlive, ANewConnectionStartsTheKeepAliveCountAfresh)
 {
     const auto first = plug(AmpModel::BrantorVX25);
     const auto second = plug(AmpModel::DravikVX25);
@@ -567,7 +605,7 @@ TEST_F(DeviceEndToEnd, ANewConnectionStartsTheKeepAliveCountAfresh)
 
 // --- Unplugging and several amplifiers ---
 
-TEST_F(DeviceEndToEnd, UnpluggedDuringTheSynchronisationEndsWithoutHanging)
+TEST_F(KeepAlive, UnpluggedDuringTheSynchronisationEndsWithoutHanging)
 {
     const auto amp = plug(AmpModel::BrantorVX50, PresetFill::Factory);
     log = std::make_unique<ConnectionLog>(*manager);
