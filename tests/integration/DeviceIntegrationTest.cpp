@@ -212,6 +212,15 @@ protected:
         }));
     }
 
+    /// Backs the current facade's amplifier up into `path` and expects success.
+    void backupTo(const std::string& path)
+    {
+        BackupStates backup(facade());
+        facade()->backup(path);
+        const auto done = backup.final();
+        ASSERT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
+    }
+
     std::string tempFile(const std::string& name)
     {
         if (folder.empty()) {
@@ -437,12 +446,7 @@ TEST_F(DeviceEndToEnd, BackupThenRestoreIntoASecondAmplifierCopiesEveryPreset)
     }));
 
     const auto path = tempFile("amp.backup");
-    {
-        BackupStates backup(facade());
-        facade()->backup(path);
-        const auto done = backup.final();
-        ASSERT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
-    }
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
     // The file: one zlib stream of compact sorted JSON with the three members.
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -515,11 +519,7 @@ TEST_F(DeviceEndToEnd, ARestoreWithARefusedWriteReportsFailure)
     const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
     connectAndSync(AmpModel::BrantorVX25, amp);
     const auto path = tempFile("amp.backup");
-    {
-        BackupStates backup(facade());
-        facade()->backup(path);
-        ASSERT_EQ(backup.final().status, BackupRestoreState::Succeeded);
-    }
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
     // The amplifier refuses one of the restore's writes; the answers are slowed so the refusal
     // arrives while the writes are still going on.
     amp.amp->setAnswerDelay(3ms);
@@ -540,11 +540,7 @@ TEST_F(DeviceEndToEnd, AConnectDuringARestoreLeavesTheRestoreItsFacade)
     const auto second = plug(AmpModel::BrantorVX50);
     connectAndSync(AmpModel::BrantorVX25, first);
     const auto path = tempFile("amp.backup");
-    {
-        BackupStates backup(facade());
-        facade()->backup(path);
-        ASSERT_EQ(backup.final().status, BackupRestoreState::Succeeded);
-    }
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
     first.amp->setAnswerDelay(20ms); // keeps the restore busy while the second amplifier connects
     std::weak_ptr<VaelDeviceBase> restoring = facade();
     auto restore = std::make_unique<BackupStates>(facade());
