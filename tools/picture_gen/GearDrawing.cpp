@@ -30,15 +30,24 @@ void GearDrawing::tolex(
     g.fillRect(area);
     if (grain < 1.0f)
         return;
-    juce::Random random(static_cast<juce::int64>(seed));
-    const int count = static_cast<int>(area.getWidth() * area.getHeight() / (grain * grain * 3.0f));
-    for (int i = 0; i < count; ++i) {
-        const float x = area.getX() + random.nextFloat() * area.getWidth();
-        const float y = area.getY() + random.nextFloat() * area.getHeight();
-        const bool light = random.nextBool();
-        g.setColour(light ? juce::Colours::white.withAlpha(0.05f) : juce::Colours::black.withAlpha(0.12f));
-        g.fillEllipse(x, y, grain, grain * 0.8f);
+    // The grain is drawn once into a tile and repeated: drawing every pebble of a large cabinet
+    // one by one would cost most of the generator's time.
+    const int side = std::max(16, static_cast<int>(grain * 40.0f));
+    juce::Image tile(juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+    {
+        juce::Graphics tg(tile);
+        juce::Random random(static_cast<juce::int64>(seed));
+        const int count = static_cast<int>(static_cast<float>(side * side) / (grain * grain * 3.0f));
+        for (int i = 0; i < count; ++i) {
+            const float x = random.nextFloat() * static_cast<float>(side);
+            const float y = random.nextFloat() * static_cast<float>(side);
+            tg.setColour(random.nextBool() ? juce::Colours::white.withAlpha(0.05f)
+                                           : juce::Colours::black.withAlpha(0.12f));
+            tg.fillEllipse(x, y, grain, grain * 0.8f);
+        }
     }
+    g.setTiledImageFill(tile, static_cast<int>(area.getX()), static_cast<int>(area.getY()), 1.0f);
+    g.fillRect(area);
 }
 
 void GearDrawing::grille(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour,
@@ -56,11 +65,20 @@ void GearDrawing::grille(juce::Graphics& g, juce::Rectangle<float> area, juce::C
             g.fillRect(area.getX(), y, area.getWidth(), pitch * 1.4f);
         }
     } else if (pattern == "mesh") {
-        g.setColour(shade(colour, 0.18f));
-        for (float y = area.getY(); y < area.getBottom(); y += pitch)
-            for (float x = area.getX() + (std::fmod(y, 2.0f * pitch) < pitch ? 0.0f : pitch * 0.5f);
-                 x < area.getRight(); x += pitch)
-                g.fillEllipse(x, y, w, w);
+        // One period of staggered holes, repeated.
+        const int period = std::max(2, static_cast<int>(std::lround(pitch)));
+        juce::Image tile(juce::Image::ARGB, period * 4, period * 4, true, juce::SoftwareImageType());
+        {
+            juce::Graphics tg(tile);
+            tg.setColour(shade(colour, 0.18f));
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 5; ++column)
+                    tg.fillEllipse(static_cast<float>(column * period)
+                            - (row % 2 == 0 ? 0.0f : 0.5f * static_cast<float>(period)),
+                        static_cast<float>(row * period), w, w);
+        }
+        g.setTiledImageFill(tile, static_cast<int>(area.getX()), static_cast<int>(area.getY()), 1.0f);
+        g.fillRect(area);
     } else if (pattern == "diagonal") {
         const float span = area.getHeight();
         for (float x = area.getX() - span; x < area.getRight(); x += pitch) {
