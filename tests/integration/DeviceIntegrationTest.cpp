@@ -208,7 +208,7 @@ protected:
         ASSERT_TRUE(eventually([&] { return log->count("connected:" + info.name) > connectedBefore; }));
         ASSERT_TRUE(eventually([&] {
             return !amp.amp->inPhase(::SYNC_BEGIN) && countOf(amp.amp->receivedKinds(), kReadSlot) >= 60
-                && facade()->model()->presetListModel().size() == 60;
+                && facade()->model()->presetListModel().size() == 60 && facade()->currentAmpIndex().isSlot();
         }));
     }
 
