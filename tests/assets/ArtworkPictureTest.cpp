@@ -201,7 +201,8 @@ TEST_F(ArtworkTest, EveryPictureTheStyleTablesNameIsDrawnAtItsSize)
     for (const auto& entry : lamps["stomps"])
         expected.emplace_back("stomp_" + entry["type"].get<std::string>() + "_off",
             lamps["stompWidth"].get<int>() * density, lamps["stompHeight"].get<int>() * density);
-    for (const auto& entry : read_json(styles / "app.json")["amps"])
+    const auto app = read_json(styles / "app.json");
+    for (const auto& entry : app["amps"])
         expected.emplace_back(std::filesystem::path(entry["file"].get<std::string>()).stem().string(),
             entry["width"].get<int>(), entry["height"].get<int>());
 
