@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <zlib.h>
 
@@ -45,7 +46,7 @@ void compress(const std::istream& input, std::ostream& output)
     io::copy(in, output, kBufferSize);
 }
 
-void decompress(std::istream& input, std::ostream& output)
+void decompress(std::istream& input, std::ostream& output, std::size_t maxOutputBytes)
 {
     io::filtering_streambuf<io::input> in;
     in.push(io::zlib_decompressor(streamParameters(), kBufferSize), kBufferSize);
@@ -55,7 +56,13 @@ void decompress(std::istream& input, std::ostream& output)
     // stream's end was seen; not std::istream, which would swallow zlib's exception).
     std::ostringstream inflated;
     char buffer[kBufferSize];
+    std::size_t total = 0;
     for (std::streamsize n; (n = in.sgetn(buffer, kBufferSize)) > 0;) {
+        total += static_cast<std::size_t>(n);
+        if (total > maxOutputBytes) {
+            throw std::ios_base::failure(
+                "qoru::decompress: the data inflates to more than " + std::to_string(maxOutputBytes) + " bytes");
+        }
         inflated.write(buffer, n);
     }
 

@@ -84,4 +84,20 @@ TEST(Compress, BadStreamsThrowAndWriteNothing)
     }
 }
 
+// A few kilobytes that inflate to far more must be stopped at the limit, not held in memory.
+TEST(Compress, AStreamInflatingPastTheLimitThrowsAndWritesNothing)
+{
+    const std::string bomb = compressed(std::string(1 << 20, 'a'));
+    ASSERT_LT(bomb.size(), 8192u);
+
+    std::istringstream in(bomb);
+    std::ostringstream out;
+    EXPECT_THROW(qoru::decompress(in, out, 64 * 1024), std::ios_base::failure);
+    EXPECT_TRUE(out.str().empty());
+
+    std::istringstream again(bomb);
+    qoru::decompress(again, out, 1 << 20); // exactly at the limit is fine
+    EXPECT_EQ(out.str().size(), 1u << 20);
+}
+
 } // namespace
