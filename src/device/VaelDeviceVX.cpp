@@ -148,29 +148,35 @@ void VaelDeviceVX::restore(const std::string& path)
 {
     // Taken first: a facade that is not shared cannot run a restore and publishes nothing.
     auto self = shared_from_this();
-    model_->observable().notifyBackupRestoreState(
+    auto& streams = model_->observable();
+    // Subscribed here, on the caller's thread and before the restore thread starts, so neither a
+    // disconnection that comes before that thread runs nor a refusal or acknowledgement is missed.
+    auto watch = std::make_unique<RestoreWatch>(streams);
+    auto& waiter = watch->waiter;
+    auto& refusals = watch->refusals;
+    streams.subscribeUnsupportedMessage(waiter.token(), [&refusals](int) { ++refusals; });
+    streams.subscribeAmpDisconnecting(waiter.token(), [&waiter](bool disconnecting) {
+        if (disconnecting)
+            waiter.setFailed("Amplifier disconnected during restore.");
+    });
+    streams.subscribeModalState(waiter.token(), [&waiter](const ModalState& modal) {
+        if (!modal.begin && modal.type == ModalState::Type::RestoreEnd)
+            waiter.complete();
+    });
+    streams.notifyBackupRestoreState(
         BackupRestoreState { BackupRestoreState::Restore, BackupRestoreState::Started, {} });
     queueCommand(make<events::ModalStatusEvent>(true, ModalState::Type::RestoreBegin));
-    std::thread(&VaelDeviceVX::runRestore, std::move(self), path).detach();
+    std::thread(&VaelDeviceVX::runRestore, std::move(self), path, std::move(watch)).detach();
 }
 
-void VaelDeviceVX::runRestore(std::shared_ptr<VaelDeviceVX> self, std::string path)
+void VaelDeviceVX::runRestore(
+    std::shared_ptr<VaelDeviceVX> self, std::string path, std::unique_ptr<RestoreWatch> watch)
 {
     auto& streams = self->model_->observable();
     BackupRestoreState state { BackupRestoreState::Restore, BackupRestoreState::Started, {} };
     {
-        qoru::ObservableWaiter<model::VaelDeviceModelObservable> waiter(streams);
-        // Subscribed before the first write is queued, so no refusal and no acknowledgement is missed.
-        std::atomic<int> refusals { 0 };
-        streams.subscribeUnsupportedMessage(waiter.token(), [&refusals](int) { ++refusals; });
-        streams.subscribeAmpDisconnecting(waiter.token(), [&waiter](bool disconnecting) {
-            if (disconnecting)
-                waiter.setFailed("Amplifier disconnected during restore.");
-        });
-        streams.subscribeModalState(waiter.token(), [&waiter](const ModalState& modal) {
-            if (!modal.begin && modal.type == ModalState::Type::RestoreEnd)
-                waiter.complete();
-        });
+        auto& waiter = watch->waiter;
+        auto& refusals = watch->refusals;
 
         try {
             backup::RestoreVX(path).execute(self.get());
@@ -202,7 +208,8 @@ void VaelDeviceVX::runRestore(std::shared_ptr<VaelDeviceVX> self, std::string pa
                 SPDLOG_ERROR("Failed restore: {}", state.message);
             }
         }
-    } // the waiter unsubscribes here, before the publication and before the facade may go
+        watch.reset(); // unsubscribes, before the publication and before the facade may go
+    }
     streams.notifyBackupRestoreState(state);
 }
 

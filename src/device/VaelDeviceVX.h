@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "device/ObservableWaiter.h"
 #include "device/VaelDeviceBase.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -70,7 +72,17 @@ private:
     void completeSync();
     /// The family's empty preset as a chain of this family.
     model::SignalChainModel emptyPreset() const;
-    static void runRestore(std::shared_ptr<VaelDeviceVX> self, std::string path);
+    // What a restore listens to while it runs; its subscriptions end with it.
+    struct RestoreWatch {
+        explicit RestoreWatch(model::VaelDeviceModelObservable& streams)
+            : waiter(streams)
+        {
+        }
+        qoru::ObservableWaiter<model::VaelDeviceModelObservable> waiter;
+        std::atomic<int> refusals { 0 };
+    };
+    static void runRestore(
+        std::shared_ptr<VaelDeviceVX> self, std::string path, std::unique_ptr<RestoreWatch> watch);
 
     const std::chrono::milliseconds restoreTimeout_;
     // firmwareVersion_ is written on the device model's thread and read on any other.

@@ -231,10 +231,11 @@ INSTANTIATE_TEST_SUITE_P(Facade, FacadeOperations,
         OperationCase { "QuickAccessSlots", [](auto& d) { d.qaSlots({ 1, 2 }); }, { 116 }, { "2" } },
         OperationCase { "AuditionState", [](auto& d) { d.requestIsAuditioning(); }, { 62 }, {} },
         OperationCase { "ExitAudition", [](auto& d) { d.exitAuditioning(); }, { 60 }, {} },
+        // Restoring a marker is left out here: the model may then send the marker's preset, and
+        // that send races the end mark this table waits for.
         OperationCase { "UndoGoesToTheModel",
             [](auto& d) {
                 d.captureMarker("m");
-                d.restoreMarker();
                 d.userActionComplete("u");
                 d.redo();
             },
