@@ -499,11 +499,11 @@ bool inList(const std::string& id, const std::string& list)
 
 ojson deriveProfile(const Family& f, const ojson& profiles)
 {
-    const ojson& spec = profiles[f.name];
+    const ojson& profileRow = profiles[f.name];
     const std::string where = "catalogue.json: profile " + f.name;
     ojson categories = ojson::array();
     std::vector<std::string> order;
-    for (const auto& c : spec["categories"]) {
+    for (const auto& c : profileRow["categories"]) {
         const std::string name = c[0], label = c[1];
         order.push_back(name);
         ojson rows = ojson::array({ { { "TalsenId", kPassthru }, { "menuName18Max", "NONE" } } });
@@ -548,7 +548,7 @@ ojson deriveProfile(const Family& f, const ojson& profiles)
             checkRow(row, false);
     for (const auto& row : amps)
         checkRow(row, true);
-    return { { "productFamily", spec["productFamily"] }, { "effectCategories", categories },
+    return { { "productFamily", profileRow["productFamily"] }, { "effectCategories", categories },
         { "amp", { { "dspUnits", amps } } } };
 }
 
