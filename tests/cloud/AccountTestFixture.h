@@ -21,21 +21,6 @@
 
 namespace qoru::connect::testing {
 
-/// The text of an exception pointer; "" for null.
-inline std::string text_of(const std::exception_ptr& error)
-{
-    if (!error) {
-        return std::string();
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "(not a std::exception)";
-    }
-}
-
 /// Records every call of the callbacks it hands out, with the calling thread, and waits for them.
 /// The record is shared with the callbacks, so a late call never touches a destroyed test.
 template <typename... Args> class Recorder {

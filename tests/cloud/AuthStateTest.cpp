@@ -16,17 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using TimePoint = std::chrono::system_clock::time_point;
 
-std::string error_text(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "(not a std::exception)";
-    }
-}
-
 class AuthStateTest : public OAuthTest {
 protected:
     // The clock of the refresh rule: a fixed start moved on by the test.
@@ -39,7 +28,7 @@ protected:
     void signIn()
     {
         const std::exception_ptr error = state.authenticate(browserRedirect(state.startLogin())).get();
-        ASSERT_FALSE(error) << error_text(error);
+        ASSERT_FALSE(error) << text_of(error);
         ASSERT_TRUE(state.authenticated());
     }
 
@@ -96,7 +85,7 @@ TEST_F(AuthStateTest, AnErrorRedirectFailsWithTheUsersTextAndSendsNoTokenRequest
         = state.authenticate(std::string(redirect_uri) + "?error=access_denied&error_description=Not+today")
               .get();
     ASSERT_TRUE(error);
-    EXPECT_EQ(error_text(error),
+    EXPECT_EQ(text_of(error),
         "The login process could not be completed.\n\nNot today (access_denied)\n\nPlease try again or "
         "contact "
         "Talsen Support if you continue to have trouble.");
@@ -111,7 +100,7 @@ TEST_F(AuthStateTest, SilentSignInKeepsTheStoredRefreshTokenAndRefusesASecond)
     const std::string refresh = *state.refreshToken();
     AuthState silent(environment, redirect_uri);
     const auto error = silent.startRefreshToken(refresh).get();
-    ASSERT_FALSE(error) << error_text(error);
+    ASSERT_FALSE(error) << text_of(error);
     EXPECT_TRUE(silent.authenticated());
     // The service sends no refresh token back on a refresh; the one in use stays.
     EXPECT_EQ(silent.refreshToken().value_or(""), refresh);
@@ -132,7 +121,7 @@ TEST_F(AuthStateTest, AFailedSilentSignInLeavesTheStateSignedOutAndClean)
 {
     const auto error = state.startRefreshToken("refresh-revoked").get();
     ASSERT_TRUE(error);
-    EXPECT_NE(error_text(error).find("response json contains no 'access_token'"), std::string::npos);
+    EXPECT_NE(text_of(error).find("response json contains no 'access_token'"), std::string::npos);
     EXPECT_FALSE(state.authenticated());
     EXPECT_FALSE(state.refreshToken());
     EXPECT_FALSE(state.refreshTokenThresholdTime());
@@ -362,7 +351,7 @@ TEST_F(AuthStateTest, NoSecretReachesAnErrorTextOrALogLine)
     texts.push_back(failure_of(state.makeClient("", false)).value_or(""));
     AuthState other(environment, redirect_uri);
     scriptToken(sim::ScriptedReply::json(400, R"({"error":"invalid_grant","id_token":"leak-idtoken2"})"));
-    texts.push_back(error_text(other.startRefreshToken("leak-stored").get()));
+    texts.push_back(text_of(other.startRefreshToken("leak-stored").get()));
     secrets.insert(
         secrets.end(), { "leak-access", "leak-refresh", "leak-idtoken", "leak-idtoken2", "leak-stored" });
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <exception>
 #include <string>
 
 namespace qoru::connect::testing {
@@ -81,5 +82,20 @@ protected:
     sim::SimCloud cloud;
     Environment environment;
 };
+
+/// The message of the exception in `error`, empty when there is none.
+inline std::string text_of(const std::exception_ptr& error)
+{
+    if (!error) {
+        return std::string();
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "(not a std::exception)";
+    }
+}
 
 } // namespace qoru::connect::testing
