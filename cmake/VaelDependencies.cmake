@@ -34,6 +34,7 @@ vael_pkg(LIBSECRET libsecret-1 libsecret-1-dev)
 vael_pkg(LIBUDEV libudev libudev-dev)
 vael_pkg(LIBSYSTEMD libsystemd libsystemd-dev)
 vael_pkg(LIBUUID uuid uuid-dev)
+vael_pkg(ALSA alsa libasound2-dev)
 
 # hidapi's header only: library targets leave the symbols open and each executable picks the
 # implementation (the editor and tools link libhidapi-hidraw, tests and benchmarks link sim/hid).

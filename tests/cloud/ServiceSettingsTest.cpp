@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/ServiceSettings.h"
 
+#include "../base/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,23 +13,7 @@
 namespace qoru::connect {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : name_(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value == nullptr ? unsetenv(name) : setenv(name, value, 1);
-    }
-    ~ScopedEnv() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
-
-private:
-    const char* name_;
-    std::string old_;
-};
+using testing::ScopedEnv;
 
 ServiceSettings parse(const std::string& text, std::vector<std::string>& problems)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "link/MakerVendorId.h"
+#include "base/MakerVendorId.h"
 
 #include <spdlog/spdlog.h>
 
