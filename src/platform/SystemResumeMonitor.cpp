@@ -3,10 +3,12 @@
 
 #include <spdlog/spdlog.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -44,32 +46,38 @@ SystemResumeMonitor::SystemResumeMonitor(std::function<void()> onResumed)
         return;
     }
     // The bus socket sits inside an epoll set of our own: when the bus goes away it is taken out, so
-    // the descriptor the watcher holds never reports a hang-up it would have to handle.
+    // the descriptor the watcher holds never reports a hang-up it would have to handle. Beside it an
+    // eventfd asks for the first dispatch: setting up the match may already have queued messages.
     busFd = sd_bus_get_fd(bus);
     pollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    epoll_event interest {};
-    interest.events = EPOLLIN;
-    if (busFd < 0 || pollFd < 0 || ::epoll_ctl(pollFd, EPOLL_CTL_ADD, busFd, &interest) != 0) {
+    kickFd = ::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event busInterest {};
+    busInterest.events = EPOLLIN;
+    epoll_event kickInterest {};
+    kickInterest.events = EPOLLIN;
+    if (busFd < 0 || pollFd < 0 || kickFd < 0 || ::epoll_ctl(pollFd, EPOLL_CTL_ADD, busFd, &busInterest) != 0
+        || ::epoll_ctl(pollFd, EPOLL_CTL_ADD, kickFd, &kickInterest) != 0) {
         SPDLOG_WARN(
             "Cannot watch the system bus ({}): waking from sleep is not noticed", std::strerror(errno));
-        if (pollFd >= 0) {
-            ::close(pollFd);
-            pollFd = -1;
+        for (int* fd : { &pollFd, &kickFd }) {
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
         }
         match = sd_bus_slot_unref(match);
         bus = sd_bus_flush_close_unref(bus);
-        return;
     }
-    // Messages that arrived while the match was being set up are already read into the bus's queue.
-    dispatch();
 }
 
 SystemResumeMonitor::~SystemResumeMonitor()
 {
     match = sd_bus_slot_unref(match);
     bus = sd_bus_flush_close_unref(bus);
-    if (pollFd >= 0) {
-        ::close(pollFd);
+    for (const int fd : { pollFd, kickFd }) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
 }
 
@@ -78,6 +86,8 @@ void SystemResumeMonitor::dispatch()
     if (!bus) {
         return;
     }
+    std::uint64_t kicks = 0;
+    [[maybe_unused]] const auto read = ::read(kickFd, &kicks, sizeof kicks);
     int handled = 0;
     do {
         handled = sd_bus_process(bus, nullptr);

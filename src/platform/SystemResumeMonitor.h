@@ -32,7 +32,8 @@ public:
     SystemResumeMonitor(const SystemResumeMonitor&) = delete;
     SystemResumeMonitor& operator=(const SystemResumeMonitor&) = delete;
 
-    /// Readable when bus traffic waits for `dispatch`; -1 when there is no system bus.
+    /// Readable when bus traffic waits for `dispatch` (also once right after construction); -1 when
+    /// there is no system bus.
     int fd() const { return pollFd; }
 
     /// Whether the monitor is connected to the bus and listening.
@@ -51,6 +52,7 @@ private:
     sd_bus_slot* match = nullptr;
     int pollFd = -1;
     int busFd = -1;
+    int kickFd = -1;
 };
 
 } // namespace qoru::platform
