@@ -117,8 +117,25 @@ protected:
 
     std::unique_ptr<testing::ChildProcess> launch(Arguments arguments, std::optional<uid_t> user = {})
     {
-        arguments.insert(arguments.begin(), { VAEL_INSTANCE_PROBE, folder.string() });
+        arguments.insert(arguments.begin(), { probe(user), folder.string() });
         return std::make_unique<testing::ChildProcess>(arguments, testing::ChildProcess::Options { user });
+    }
+
+    /// The stand-in launch; for another user a copy in the scratch folder, which that user can reach
+    /// wherever the build tree lies.
+    std::string probe(std::optional<uid_t> user)
+    {
+        if (!user) {
+            return VAEL_INSTANCE_PROBE;
+        }
+        const fs::path copy = scratch.path() / "instance_probe";
+        if (!fs::exists(copy)) {
+            fs::copy_file(VAEL_INSTANCE_PROBE, copy);
+            fs::permissions(copy,
+                fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec | fs::perms::group_read
+                    | fs::perms::others_read);
+        }
+        return copy.string();
     }
 
     static bool root() { return ::geteuid() == 0; }
@@ -285,7 +302,7 @@ TEST_F(SingleInstance, ListenerRefusesAPeerOfAnotherUser)
     // Open the way so that only the listener's own check stands between the peer and the editor.
     ::chmod(folder.c_str(), 0711);
     ::chmod(socket.c_str(), 0666);
-    testing::ChildProcess peer({ VAEL_INSTANCE_PROBE, "--raw", socket.string(), "from-nobody" }, { nobody });
+    testing::ChildProcess peer({ probe(nobody), "--raw", socket.string(), "from-nobody" }, { nobody });
     EXPECT_EQ(peer.wait(), 12) << peer.errorOutput();
     EXPECT_TRUE(received.now().empty());
 
