@@ -14,5 +14,16 @@ int main(int argc, char** argv)
     if (std::getenv("VAEL_TEST_KEEP_DISPLAY") == nullptr)
         unsetenv("DISPLAY");
     juce::ScopedJuceInitialiser_GUI juce;
+    // Without an X server there is no display, and components that size themselves by the monitor
+    // they are on (alert windows, for one) would find none: give them one ordinary screen.
+    auto& displays = const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays());
+    if (displays.displays.isEmpty()) {
+        juce::Displays::Display screen;
+        screen.totalArea = screen.userArea = { 0, 0, 1440, 900 };
+        screen.isMain = true;
+        screen.scale = 1.0;
+        screen.dpi = 96.0;
+        displays.displays.add(screen);
+    }
     return RUN_ALL_TESTS();
 }
