@@ -10,6 +10,7 @@
 #include "toolkit/mouse/RawMouseEvents.h"
 #include "toolkit/property/Bind.h"
 #include "toolkit/property/TemporaryBinding.h"
+#include "toolkit/spec/Global.h"
 
 #include "JucePrinters.h"
 
@@ -91,7 +92,7 @@ TEST(TalsenComponent, StartsTransparentWithThePanelBorderColourAndFillsItsBackgr
 {
     TalsenComponent component;
     EXPECT_EQ(component.background.value(), juce::Colour());
-    EXPECT_EQ(component.borderColour.value(), juce::Colour(0xff2b2f30));
+    EXPECT_EQ(component.borderColour.value(), spec::global::border_stroke_color);
     EXPECT_EQ(component.border.value(), juce::BorderSize<int>());
     component.setSize(10, 10);
     component.background.set(juce::Colours::blue);

@@ -172,22 +172,25 @@ INSTANTIATE_TEST_SUITE_P(SelectionViewModel, SelectionSignals,
             "EditModeAnnouncesNoSelection", [](RecordingModel& m) { m.editMode.set(true); }, "", 0, 3, 1 }),
     [](const auto& p) { return p.param.name; });
 
-TEST(SelectionViewModel, ReturnKeyActivatesAndARefusedRowIsReported)
+TEST(SelectionViewModel, ListBoxCallbacksBecomeSignalsAndARefusedRowIsReported)
 {
     RecordingModel model;
     std::vector<std::string> events;
+    ScopedConnection inView = model.selectionChangedInView.connect([&] { events.push_back("inView"); });
     ScopedConnection activated = model.rowActivated.connect([&](int row, bool user) {
         events.push_back("activated" + std::to_string(row) + (user ? ":user" : ""));
     });
     ScopedConnection refused = model.selectionRefused.connect([&](int row, bool user) {
         events.push_back("refused" + std::to_string(row) + (user ? ":user" : ""));
     });
+    model.selectedRowsChanged(2);
     model.returnKeyPressed(7);
     EXPECT_TRUE(model.shouldSelectedRowsChange(4));
     model.canSelectRow = [](int row) { return row != 4; };
     EXPECT_TRUE(model.shouldSelectedRowsChange(3));
     EXPECT_FALSE(model.shouldSelectedRowsChange(4));
-    EXPECT_EQ(events, (std::vector<std::string> { "activated7:user", "refused4:user" }));
+    EXPECT_EQ(events, (std::vector<std::string> { "inView", "activated7:user", "refused4:user" }));
+    EXPECT_EQ(model.selection().size(), 0); // the list view copies the rows; the callback does not
 }
 
 TEST(SelectionViewModel, SparseSetToIndexes)

@@ -6,6 +6,9 @@
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/layout/KnobLayout.h"
 #include "toolkit/layout/LinearLayout.h"
+#include "toolkit/spec/Global.h"
+#include "toolkit/spec/Nav.h"
+#include "toolkit/spec/PresetList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,9 +23,9 @@ namespace {
 
 using namespace qoru::vael::ui;
 
-const juce::Colour sheetBackground { 0xff15191b };
-const juce::Colour rowBackground { 0xff222222 };
-const juce::Colour captionColour { 0xffaaaaaa };
+const juce::Colour sheetBackground = spec::global::background_color;
+const juce::Colour rowBackground = spec::global::selected_row_background;
+const juce::Colour captionColour = spec::global::unselected_font_color;
 const std::array<juce::Colour, 4> blockColours { juce::Colour(0xff27925e), juce::Colour(0xff0054de),
     juce::Colour(0xff809699), juce::Colour(0xffb5651d) };
 
@@ -227,7 +230,7 @@ TEST(ToolkitSheet, PaintsTheBaseComponentAndTheLayouts)
     keep.push_back(std::move(knobs));
     sheet.caption("7 knobs, 4 per row, 56 x 64, gap 12", place(std::move(knobFrame), { 16, 608, 300, 160 }));
 
-    // A slot row: number and name on the baseline 28, the baseline drawn in red.
+    // A slot row in the slot list's fonts: number and name on the baseline 28, drawn in red.
     class BaselineRow : public TalsenComponent {
     public:
         BaselineRow()
@@ -239,9 +242,9 @@ TEST(ToolkitSheet, PaintsTheBaseComponentAndTheLayouts)
                 label->setBorderSize({});
                 addAndMakeVisible(*label);
             }
-            number.setFont(juce::Font(15.0f));
+            number.setFont(spec::preset_list::slot_number_font());
             number.setText("09", juce::dontSendNotification);
-            name.setFont(juce::Font(18.0f, juce::Font::bold));
+            name.setFont(spec::nav::label_font());
             name.setText("Blues Drive", juce::dontSendNotification);
         }
         void resized() override

@@ -2,18 +2,12 @@
 #include "toolkit/components/TalsenComponent.h"
 
 #include "toolkit/property/Bind.h"
+#include "toolkit/spec/Global.h"
 
 namespace qoru::vael::ui {
 
-namespace {
-
-// The border colour every component starts with: the editor's panel border stroke.
-const juce::Colour initialBorderColour { 0xff2b2f30 };
-
-} // namespace
-
 TalsenComponent::TalsenComponent()
-    : borderColour(initialBorderColour)
+    : borderColour(spec::global::border_stroke_color)
 {
     // Every connection below joins members of this component, so none needs disconnecting.
     background.connect([this](const juce::Colour&) { repaint(); });

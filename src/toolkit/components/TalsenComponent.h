@@ -28,6 +28,7 @@ public:
     Property<juce::Colour> background;
     // Widths of the four border strips (top, left, bottom, right), all 0 at start.
     Property<juce::BorderSize<int>> border;
+    // The panel border stroke (spec::global::border_stroke_color) at start.
     Property<juce::Colour> borderColour;
     // False at start.
     Property<bool> hovered;
