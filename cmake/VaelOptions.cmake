@@ -8,9 +8,12 @@ target_compile_options(vael_warnings INTERFACE
   $<$<BOOL:${VAEL_WERROR}>:-Werror>)
 
 # Project-wide definitions every target of ours gets (cpprestsdk's U() macro breaks Boost and fmt).
+# Every SPDLOG_DEBUG and SPDLOG_TRACE line is compiled in; the logger's level decides at run time
+# which lines appear (spdlog's default level, info, unless the program sets another).
 add_library(vael_defs INTERFACE)
 add_library(vael::defs ALIAS vael_defs)
 target_compile_definitions(vael_defs INTERFACE _TURN_OFF_PLATFORM_STRING
+  SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE
   VAEL_VERSION_STRING="${PROJECT_VERSION}")
 
 add_library(vael_sanitizers INTERFACE)

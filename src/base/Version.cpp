@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Version.h"
 
+#include "base/LogEscape.h"
+
 #include <limits>
 #include <optional>
 #include <spdlog/spdlog.h>
@@ -70,7 +72,8 @@ Version::Version(const std::string& text)
         *components[i] = *component;
     }
     if (*this == Version {}) {
-        spdlog::info("Version text \"{}\" reads as 0.0.0.0", text);
+        // The text comes from the amplifier.
+        SPDLOG_INFO("Version text \"{}\" reads as 0.0.0.0", log_escape(text));
     }
 }
 

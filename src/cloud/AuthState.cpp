@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/AuthState.h"
 
+#include "base/LogEscape.h"
 #include "cloud/ApplicationVersion.h"
 #include "cloud/AuthError.h"
 #include "cloud/ClientConfig.h"
@@ -192,8 +193,8 @@ void AuthState::onFailedToken(std::uint64_t generation, OnFailure onFailure, con
         text = exception.what();
     } catch (...) {
     }
-    // Error texts of this module carry no token, so the text may be logged.
-    spdlog::warn("talsen-connect: token request failed: {}", text);
+    // Error texts of this module carry no token, so the text may be logged; it may quote the server.
+    SPDLOG_WARN("talsen-connect: token request failed: {}", log_escape(text));
 
     const bool clear
         = onFailure == OnFailure::Clear || (onFailure == OnFailure::ClearUnlessUnreachable && !unreachable);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/LogEscape.h"
+
 #include <spdlog/spdlog.h>
 
 #include <exception>
@@ -20,7 +22,7 @@ void invoke_guarded(const char* what, Callback& callback, Args&&... args)
     try {
         callback(std::forward<Args>(args)...);
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("talsen-connect: the {} callback threw: {}", what, error.what());
+        SPDLOG_ERROR("talsen-connect: the {} callback threw: {}", what, log_escape(error.what()));
     } catch (...) {
         SPDLOG_ERROR("talsen-connect: the {} callback threw an unknown exception", what);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/VaelDeviceBase.h"
 
+#include "base/LogEscape.h"
 #include "base/StringUtil.h"
 #include "device/MovePresets.h"
 #include "device_types/Conversions.h"
@@ -39,7 +40,7 @@ model::NodeModelFactory::Parameter definition(
         if (!factory.createParameterList(talsenId, family))
             return nullptr;
     } catch (const std::exception& e) {
-        SPDLOG_WARN("*** No parameter definitions for {}: {}", talsenId, e.what());
+        SPDLOG_WARN("*** No parameter definitions for {}: {}", log_escape(talsenId), log_escape(e.what()));
         return nullptr;
     }
     return factory.parameter(talsenId, controlId, family).lock();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/VaelDeviceBaseEventHandler.h"
 
+#include "base/LogEscape.h"
 #include "link/events/CompoundEvents.h"
 #include "link/events/CurrentPresetRequestedEvent.h"
 #include "link/events/InsertAfterNodeEvent.h"
@@ -46,7 +47,7 @@ template <typename Step> void guarded(const char* what, Step&& step)
     try {
         step();
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("*** VaelDeviceBaseEventHandler: {} failed: {}", what, e.what());
+        SPDLOG_ERROR("*** VaelDeviceBaseEventHandler: {} failed: {}", what, log_escape(e.what()));
     } catch (...) {
         SPDLOG_ERROR("*** VaelDeviceBaseEventHandler: {} failed with an unknown exception", what);
     }
@@ -211,7 +212,7 @@ bool VaelDeviceBaseEventHandler::matchEvent(events::EventPtr event)
     try {
         message = messages->eventToTalsenMessage(event.get());
     } catch (const std::exception& e) {
-        SPDLOG_DEBUG("*** eventToTalsenMessage refused {}: {}", typeName(*event), e.what());
+        SPDLOG_DEBUG("*** eventToTalsenMessage refused {}: {}", typeName(*event), log_escape(e.what()));
     }
     if (!message) {
         SPDLOG_ERROR("*** eventToTalsenMessage missing: {}", typeName(*event));

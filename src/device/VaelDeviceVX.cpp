@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/VaelDeviceVX.h"
 
+#include "base/LogEscape.h"
 #include "device/BackupVX.h"
 #include "device/ObservableWaiter.h"
 #include "device/RestoreVX.h"
@@ -182,7 +183,7 @@ void VaelDeviceVX::runRestore(
             backup::RestoreVX(path).execute(self.get());
             state.status = BackupRestoreState::Succeeded;
         } catch (const std::exception& e) {
-            SPDLOG_ERROR("Failed restore: {}", e.what());
+            SPDLOG_ERROR("Failed restore: {}", log_escape(e.what()));
             state.status = BackupRestoreState::Failed;
             state.message = e.what();
         }

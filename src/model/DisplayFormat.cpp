@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DisplayFormat.h"
 
+#include "base/LogEscape.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -57,15 +59,9 @@ std::string DisplayFormat::checked(const std::string& format, const std::string&
     if (format.find('\0') == std::string::npos && isUsable(format)) {
         return format;
     }
-    // The text comes from data: show control bytes as '?' so it cannot break the log line.
-    std::string shown = format;
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            c = '?';
-        }
-    }
-    spdlog::warn("Parameter {}: display format \"{}\" is not a single number conversion; using \"{}\"", where,
-        shown, kFallback);
+    // Both texts come from data.
+    SPDLOG_WARN("Parameter {}: display format \"{}\" is not a single number conversion; using \"{}\"",
+        log_escape(where), log_escape(format), kFallback);
     return kFallback;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/NodeModelChainer.h"
 
+#include "base/LogEscape.h"
 #include "model/NodeModelFactory.h"
 
 #include <spdlog/spdlog.h>
@@ -255,7 +256,7 @@ void NodeModelChainer::replaceNode(const std::string& nodeId, const NodeModel& n
     if (found == nodes_.end()) {
         return;
     }
-    SPDLOG_DEBUG("*** NodeModelChainer::replaceNode {} : {}", node.talsenId(), nodeId);
+    SPDLOG_DEBUG("*** NodeModelChainer::replaceNode {} : {}", log_escape(node.talsenId()), log_escape(nodeId));
     *found = node;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/NodeModelFactory.h"
 
+#include "base/LogEscape.h"
 #include "model/ParameterModelFactory.h"
 #include "model/ZELTCache.h"
 
@@ -123,7 +124,7 @@ bool NodeModelFactory::buildEntries(
     const nlohmann::json& olderDefinition = ZELTCache::instance().zelt(talsenId, Device::BrantorPW);
     const bool hasOlder = !isMissing(olderDefinition);
     if (!hasOlder && isOlderSeries(family)) {
-        SPDLOG_ERROR("NodeModelFactory::createParameterList PW {} not found", talsenId);
+        SPDLOG_ERROR("NodeModelFactory::createParameterList PW {} not found", log_escape(talsenId));
         return false;
     }
     if (hasOlder) {

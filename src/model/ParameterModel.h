@@ -53,8 +53,9 @@ public:
     std::string convertNormalizedToValueString(double n) const override;
     bool convertNormalizedToValueBool(double n) const override;
 
-    /// (d - remap min) / (remap max - remap min): the remap range whether or not the definition
-    /// has one (0 to 1 without), no taper, no clamping.
+    /// The linear position of d in the remap range when the definition has one, in the model's own
+    /// range (min to max) otherwise, kept inside [0, 1] so a value past either end gives that end.
+    /// No taper here; the continuous model goes through its tapers' inverses instead.
     double convertFloatDisplayValueToNormalized(float d) const override;
     double convertIntDisplayValueToNormalized(int d) const override;
     double convertBoolDisplayValueToNormalized(bool d) const override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ParameterModelList.h"
 
+#include "base/LogEscape.h"
 #include "base/StringUtil.h"
 #include "model/ParameterMath.h"
 
@@ -77,7 +78,7 @@ void ParameterModelList::deserializeValue(const nlohmann::json& values)
     if (values.is_object() && values.contains(controlId())) {
         value(values.at(controlId()).get<std::string>());
     } else if (!values.empty()) {
-        spdlog::error("ParameterModelList::deserializeValue missing {} from preset data", controlId());
+        SPDLOG_ERROR("ParameterModelList::deserializeValue missing {} from preset data", log_escape(controlId()));
     }
 }
 

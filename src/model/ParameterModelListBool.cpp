@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ParameterModelListBool.h"
 
+#include "base/LogEscape.h"
+
 #include <spdlog/spdlog.h>
 
 namespace qoru::vael::model {
@@ -25,8 +27,8 @@ void ParameterModelListBool::deserializeValue(const nlohmann::json& values)
     if (values.is_object() && values.contains(controlId())) {
         value(values.at(controlId()).get<bool>());
     } else if (!values.empty()) {
-        spdlog::error("ParameterModelListBool::deserializeValue missing {} from preset data: {}", controlId(),
-            values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        SPDLOG_ERROR("ParameterModelListBool::deserializeValue missing {} from preset data: {}",
+            log_escape(controlId()), log_escape(values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     }
 }
 

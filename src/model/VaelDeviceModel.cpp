@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/VaelDeviceModel.h"
 
+#include "base/LogEscape.h"
 #include "device_types/PresetNameVX.h"
 #include "link/events/Events.h"
 #include "model/EmbeddedDeviceData.h"
@@ -608,13 +609,15 @@ void VaelDeviceModel::_parameterValue(
     const NodeModelChainer& chain = currentPreset.nodeModelChainer();
     if (!chain.nodeModelExistsForId(nodeId)) {
         SPDLOG_WARN(
-            "*** VaelDeviceModel::parameterValue unknown node {} (parameter {})", nodeId, parameterId);
+            "*** VaelDeviceModel::parameterValue unknown node {} (parameter {})", log_escape(nodeId),
+            log_escape(parameterId));
         return;
     }
     const auto parameter = chain.nodeModelForId(nodeId).parameters().forId(parameterId).lock();
     if (!parameter) {
         SPDLOG_WARN(
-            "*** VaelDeviceModel::parameterValue unknown parameter {} of node {}", parameterId, nodeId);
+            "*** VaelDeviceModel::parameterValue unknown parameter {} of node {}", log_escape(parameterId),
+            log_escape(nodeId));
         return;
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/VaelDeviceModelEventHandler.h"
 
+#include "base/LogEscape.h"
 #include "link/events/Events.h"
 #include "link/events/TypeDispatch.h"
 #include "model/VaelDeviceModel.h"
@@ -51,7 +52,7 @@ bool VaelDeviceModelEventHandler::matchEvent(EventPtr event)
     try {
         return dispatch(event, *target);
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("*** VaelDeviceModelEventHandler::matchEvent failed: {}", e.what());
+        SPDLOG_ERROR("*** VaelDeviceModelEventHandler::matchEvent failed: {}", log_escape(e.what()));
     } catch (...) {
         SPDLOG_ERROR("*** VaelDeviceModelEventHandler::matchEvent failed with an unknown exception");
     }
@@ -179,7 +180,7 @@ bool VaelDeviceModelEventHandler::dispatch(EventPtr& event, VaelDeviceModel& m)
                     m._selection(e.slot);
                 m._load(e.presetData.c_str(), !m._undoStackEmpty(), false);
             } catch (const std::exception& failure) {
-                SPDLOG_ERROR("CurrentPresetRequestedEvent failed {}", failure.what());
+                SPDLOG_ERROR("CurrentPresetRequestedEvent failed {}", log_escape(failure.what()));
             }
             return true;
         },

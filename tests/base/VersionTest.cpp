@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,17 @@ TEST(Version, TextWithoutAVersionIsLogged)
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"v1.2.3\""), std::string::npos) << lines[0];
+}
+
+// A firmware version text comes from the amplifier: it reaches the log escaped, on a line that names
+// where it was written like every other line.
+TEST(Version, TextFromOutsideIsLoggedEscapedWithItsSourceFile)
+{
+    const qoru::testing::LogCapture log;
+    spdlog::default_logger()->set_pattern("%s %l %v");
+    (void)qoru::Version("\x1b[2J\r\nerror fake line");
+    EXPECT_EQ(log.lines(),
+        std::vector<std::string> { R"(Version.cpp info Version text "\x1b[2J\r\nerror fake line" reads as 0.0.0.0)" });
 }
 
 TEST(Version, StringHasFourComponents)

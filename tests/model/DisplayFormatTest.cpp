@@ -82,4 +82,14 @@ TEST(DisplayFormat, DefinitionFormatsAreCheckedWhenRead)
     EXPECT_EQ(log.lines().size(), 2u); // formatting itself falls back silently
 }
 
+// A format from a definition is data: logged escaped, on a line that names its source file.
+TEST(DisplayFormat, AnUnusableFormatIsLoggedEscapedWithItsSourceFile)
+{
+    const qoru::testing::LogCapture log;
+    spdlog::default_logger()->set_pattern("%s %l %v");
+    EXPECT_EQ(DisplayFormat::checked("%s\x1b[2J\n", "gain\r"), "%f");
+    EXPECT_EQ(log.lines(),
+        std::vector<std::string> { R"(DisplayFormat.cpp warning Parameter gain\r: display format "%s\x1b[2J\n" is not a single number conversion; using "%f")" });
+}
+
 } // namespace

@@ -169,6 +169,22 @@ TEST(ParameterModelList, ValuesFromPresetData)
             "{\"gain\":0.5}" }));
 }
 
+// Preset data comes from the amplifier or a file: it is logged escaped, on lines that name their
+// source file like every other line.
+TEST(ParameterModelList, MissingValueLinesNameTheirSourceAndEscapeTheData)
+{
+    const qoru::testing::LogCapture log;
+    spdlog::default_logger()->set_pattern("%s %l %v");
+    ParameterModelList list(uiParameter("list", "cabsimType", { { "listItems", { "none", "4x12" } } }));
+    list.deserializeValue(json { { "gain", 0.5 } });
+    ParameterModelListBool bright(uiParameter("listBool", "bright", json::object()));
+    bright.deserializeValue(json { { "caf\xc3\xa9\n", 1 } });
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "ParameterModelList.cpp error ParameterModelList::deserializeValue missing cabsimType from preset data",
+            R"(ParameterModelListBool.cpp error ParameterModelListBool::deserializeValue missing bright from preset data: {"caf\xc3\xa9\\n":1})" }));
+}
+
 TEST(ParameterModelList, DefinitionErrors)
 {
     EXPECT_THROW(ParameterModelList(uiParameter("list", "x", { { "listItems", "a" } })), json::type_error);

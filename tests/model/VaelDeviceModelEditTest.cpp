@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qoru::vael::model::test {
@@ -143,6 +144,20 @@ TEST_P(NodeEdits, UnknownUnitOrIndexChangesNothing)
     EXPECT_EQ(units().size(), 5u);
     EXPECT_TRUE(h.log.take().empty());
     EXPECT_EQ(h.model->undoLabels(), Strings { "Loaded preset 1" });
+}
+
+// Debug lines are compiled in; the logger's level decides whether they appear.
+TEST_P(NodeEdits, AReplacementIsLoggedAtDebugLevelOnly)
+{
+    const std::string line = "debug *** NodeModelChainer::replaceNode ZELT_AmberDrive : stomp";
+    spdlog::default_logger()->set_level(spdlog::level::info);
+    h.apply<NodeReplacedEvent>("stomp", "stomp", "ZELT_AmberDrive");
+    const auto quiet = h.logs.lines();
+    EXPECT_EQ(std::count(quiet.begin(), quiet.end(), line), 0);
+    spdlog::default_logger()->set_level(spdlog::level::debug);
+    h.apply<NodeReplacedEvent>("stomp", "stomp", "ZELT_AmberDrive");
+    const auto lines = h.logs.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, NodeEdits, ::testing::Values(Device::BrantorVX, Device::DravikVX),

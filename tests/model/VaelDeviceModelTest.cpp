@@ -261,6 +261,21 @@ TEST(VaelDeviceModelSlots, FailuresAreLoggedAndOnlyUnknownClassesAreUnhandled)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "error Event was unhandled!"), 1);
 }
 
+// Reports carry the amplifier's own bytes: they reach the log escaped, so they cannot break a line or
+// reach a terminal as a control sequence.
+TEST(VaelDeviceModelSlots, TextFromTheAmplifierIsLoggedEscaped)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    h.fillList(1);
+    h.apply<CurrentPresetRequestedEvent>(0, false, "\xff\x1b[2J");
+    h.apply<ParamTypeEvent<float>>("no\nde", "ga\x1bin", 0.5f, true);
+    EXPECT_TRUE(logged(h, "last read: '\\xff'"));
+    EXPECT_TRUE(logged(h, "warning *** VaelDeviceModel::parameterValue unknown node no\\nde (parameter ga\\x1bin)"));
+    for (const auto& line : h.logs.lines()) {
+        EXPECT_EQ(line.find_first_of("\n\r\x1b\xff"), std::string::npos) << line;
+    }
+}
+
 TEST(VaelDeviceModelSlots, LoadRecordsOneStepAndSetsTheSlot)
 {
     DeviceModelHarness h(Device::BrantorVX);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/streams/SubscriptionState.h"
 
+#include "base/LogEscape.h"
+
 #include <algorithm>
 #include <spdlog/spdlog.h>
 #include <string>
@@ -58,7 +60,8 @@ void SubscriptionState::endAfterFailure(const std::exception_ptr& failure)
         what = e.what();
     } catch (...) {
     }
-    SPDLOG_ERROR("A stream callback threw ({}); its subscription has ended, the others go on.", what);
+    SPDLOG_ERROR(
+        "A stream callback threw ({}); its subscription has ended, the others go on.", log_escape(what));
 }
 
 } // namespace qoru::streams

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/events/EventHandler.h"
 
+#include "base/LogEscape.h"
+
 #include <spdlog/spdlog.h>
 
 #include <cxxabi.h>
@@ -113,7 +115,7 @@ void EventHandler::handleOne(EventPtr event)
         if (!matchEvent(std::move(event)))
             SPDLOG_ERROR("Event was unhandled!");
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Handling {} (type id {:#010x}) failed: {}", className(type), typeId, e.what());
+        SPDLOG_ERROR("Handling {} (type id {:#010x}) failed: {}", className(type), typeId, log_escape(e.what()));
     } catch (...) {
         SPDLOG_ERROR(
             "Handling {} (type id {:#010x}) failed with an unknown exception", className(type), typeId);
@@ -122,7 +124,8 @@ void EventHandler::handleOne(EventPtr event)
         postMatchEvent();
     } catch (const std::exception& e) {
         SPDLOG_ERROR(
-            "After {} (type id {:#010x}): postMatchEvent failed: {}", className(type), typeId, e.what());
+            "After {} (type id {:#010x}): postMatchEvent failed: {}", className(type), typeId,
+            log_escape(e.what()));
     } catch (...) {
         SPDLOG_ERROR("After {} (type id {:#010x}): postMatchEvent failed with an unknown exception",
             className(type), typeId);
