@@ -676,6 +676,18 @@ void VaelDeviceModel::_firmwareVersion(const std::string& version)
 
 void VaelDeviceModel::_qaSlots(std::vector<AmpIndex> slots)
 {
+    // The report is outside input: a slot the amplifier does not have would be shown, and written
+    // into a backup that the restore then refuses. Such an entry is dropped; its position reads as
+    // unassigned, so the positions after it keep their place.
+    for (std::size_t position = 0; position < slots.size(); ++position) {
+        AmpIndex& slot = slots[position];
+        if (slot.index < AmpIndex::none || slot.index >= GlobalSettingsModel::maxQASlotNumber) {
+            SPDLOG_WARN("*** VaelDeviceModel::qaSlots quick-access position {}: slot index {} is outside 0..{}; "
+                        "dropped",
+                position + 1, slot.index, GlobalSettingsModel::maxQASlotNumber - 1);
+            slot = AmpIndex();
+        }
+    }
     {
         std::lock_guard lock(stateMutex);
         MutableGlobalSettingsModel settings(globalSettings);

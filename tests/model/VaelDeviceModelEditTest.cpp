@@ -399,6 +399,27 @@ TEST(DeviceModelSettings, GainAndSlotsKeepEachOther)
     EXPECT_EQ(h.model->globalSettingsModel().usbGain(), -3.5f);
 }
 
+// A wire value of 2^31 arrives as slot index 2^31 - 1; 61 and above name no slot of the amplifier.
+TEST(DeviceModelSettings, QuickAccessSlotsTheAmplifierDoesNotHaveAreDroppedAndNeverBackedUp)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    h.log.take();
+    h.apply<QASlotsRequestedEvent>(std::vector<AmpIndex> { 4, 2147483647, 60, -2, 59, -1 });
+    EXPECT_EQ(h.log.take(), Strings { "QASlots 4 -1 -1 -1 59 -1" });
+    EXPECT_EQ(h.model->globalSettingsModel().qaSlots(), (std::vector<AmpIndex> { 4, -1, -1, -1, 59, -1 }));
+    nlohmann::json settings;
+    h.model->globalSettingsModel().serialize(settings);
+    EXPECT_EQ(settings["qa_slots"], nlohmann::json({ 5, 0, 0, 0, 60, 0 }));
+    const auto lines = h.logs.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("quick-access position") != std::string::npos; }),
+        3);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                  "warning *** VaelDeviceModel::qaSlots quick-access position 2: slot index 2147483647 is "
+                  "outside 0..59; dropped"),
+        lines.end());
+}
+
 TEST(DeviceModelSettings, SyncEndLeavesOneStepNothingToUndo)
 {
     DeviceModelHarness h(Device::BrantorVX);
