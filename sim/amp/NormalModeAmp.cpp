@@ -423,6 +423,12 @@ void NormalModeAmp::answerWithWrongKind(int count)
     wrongKind_ = count;
 }
 
+void NormalModeAmp::refuseNext(int kind, ErrorType status)
+{
+    std::lock_guard lock(mutex_);
+    refusal_ = std::make_pair(kind, status);
+}
+
 void NormalModeAmp::injectGarbageChunks(int count)
 {
     std::lock_guard lock(mutex_);
@@ -575,6 +581,11 @@ NormalModeAmp::Reply NormalModeAmp::handleLocked(const TalsenMessageVX& message)
         return reply;
     if (factoryRestoring_) {
         reply.last = unsupported(FACTORY_RESTORE_IN_PROGRESS);
+        return reply;
+    }
+    if (refusal_ && refusal_->first == static_cast<int>(kind)) {
+        reply.last = unsupported(refusal_->second);
+        refusal_.reset();
         return reply;
     }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -90,8 +91,9 @@ struct NormalModeAmpOptions {
 /// Refusals (200 as the last acknowledgement): a slot outside 1 to 60 (61 for a shift target), a
 /// quick-access entry above 60 or a non-finite gain (INVALID_PARAM or PARAM_OUT_OF_BOUNDS), a node id
 /// the working copy lacks (INVALID_NODE_ID), a parameter without a value or an unknown unit
-/// (INVALID_PARAM), every command during a factory restore (FACTORY_RESTORE_IN_PROGRESS). A message
-/// that does not reassemble or parse gets no answer and is counted as malformed.
+/// (INVALID_PARAM), every command during a factory restore (FACTORY_RESTORE_IN_PROGRESS), the command
+/// a test armed with refuseNext. A message that does not reassemble or parse gets no answer and is
+/// counted as malformed.
 ///
 /// Threads: the SimHidPeer callbacks run on the editor's writing thread; every other member may be
 /// called from any thread. The exchange observer runs on whichever thread produced the message.
@@ -160,6 +162,9 @@ public:
     /// The next `count` answers end with a last acknowledgement of a kind the command does not take:
     /// 203 ConnectionStatus, or 103 FirmwareVersionStatus when 203 would be right.
     void answerWithWrongKind(int count = 1);
+    /// The next command of `kind` (an envelope field number) is not applied and is answered with a
+    /// 200 of `status` as its last acknowledgement.
+    void refuseNext(int kind, ErrorType status = INVALID_PARAM);
     /// The next message sent is preceded by `count` reports of an unknown chunk type.
     void injectGarbageChunks(int count);
     /// The next message sent is preceded by a chunked message that passes 4000 bytes and never ends.
@@ -249,6 +254,7 @@ private:
     bool silent_ = false;
     std::chrono::milliseconds answerDelay_ { 0 };
     int wrongKind_ = 0;
+    std::optional<std::pair<int, ErrorType>> refusal_; ///< the kind to refuse next, and how
     int garbageChunks_ = 0;
     bool oversized_ = false;
     std::optional<UnplugPoint> unplug_;

@@ -10,8 +10,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace qoru::vael::interface {
 
@@ -82,8 +84,32 @@ VaelDeviceBase::~VaelDeviceBase()
     model_.reset();
 }
 
+namespace {
+
+thread_local std::uint64_t threadCommandOrigin = 0;
+
+} // namespace
+
+VaelDeviceBase::CommandOrigin::CommandOrigin(std::uint64_t origin)
+    : previous_(std::exchange(threadCommandOrigin, origin))
+{
+}
+
+VaelDeviceBase::CommandOrigin::~CommandOrigin()
+{
+    threadCommandOrigin = previous_;
+}
+
+std::uint64_t VaelDeviceBase::CommandOrigin::next()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
 bool VaelDeviceBase::queueCommand(EventPtr event)
 {
+    if (event && threadCommandOrigin != 0)
+        event->origin = threadCommandOrigin;
     return handler_->queueCommand(std::move(event));
 }
 

@@ -14,6 +14,7 @@
 #include "model/VaelDeviceModel.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,7 +129,25 @@ public:
     model::VaelDeviceModelObservable& observable() const { return model_->observable(); }
 
 protected:
-    /// Queues an amplifier command; false when the command queue was full (logged).
+    /// While one lives, every amplifier command that its thread queues through a facade carries its
+    /// origin (events::EventBase::origin), so the device model reports the amplifier's refusals of
+    /// exactly those commands on CommandRefused. Scopes nest; the innermost counts.
+    class CommandOrigin {
+    public:
+        explicit CommandOrigin(std::uint64_t origin);
+        ~CommandOrigin();
+        CommandOrigin(const CommandOrigin&) = delete;
+        CommandOrigin& operator=(const CommandOrigin&) = delete;
+
+        /// An origin no other caller in this process has had; never 0. Any thread.
+        static std::uint64_t next();
+
+    private:
+        std::uint64_t previous_;
+    };
+
+    /// Queues an amplifier command; false when the command queue was full (logged). Stamps the
+    /// calling thread's CommandOrigin, if any, on the event.
     bool queueCommand(events::EventPtr event);
     /// Queues an event for the device model's own thread.
     void queueForModel(events::EventPtr event);

@@ -53,6 +53,16 @@ template <typename Step> void guarded(const char* what, Step&& step)
     }
 }
 
+// The last acknowledgement (alone, or last in its batch) carries the origin of the command it answers.
+void markAnswer(events::EventRoot& answer, std::uint64_t origin)
+{
+    auto* batch = ni::type_cast<events::CompoundEvents>(&answer);
+    if (batch && !batch->events.empty())
+        batch->events.back()->origin = origin;
+    else
+        answer.origin = origin;
+}
+
 // The command thread's turn at the link, for the duration of a few short link calls.
 class LinkTurn {
 public:
@@ -200,6 +210,7 @@ void VaelDeviceBaseEventHandler::toModel(events::EventPtr event)
 bool VaelDeviceBaseEventHandler::matchEvent(events::EventPtr event)
 {
     sentCommand = 0;
+    sentOrigin = event ? event->origin : 0;
     const auto messages = lockTranslator();
     const auto link = lockTransport();
     if (!messages || !link)
@@ -256,6 +267,7 @@ bool VaelDeviceBaseEventHandler::matchForVaelDeviceModel(events::EventPtr event)
 void VaelDeviceBaseEventHandler::postMatchEvent()
 {
     const auto command = std::exchange(sentCommand, 0);
+    const auto origin = std::exchange(sentOrigin, 0);
     bool connected = false;
     {
         const LinkTurn turn(commandWantsLink);
@@ -270,10 +282,10 @@ void VaelDeviceBaseEventHandler::postMatchEvent()
     // Nothing went to the amplifier (a command without a message): no answer to wait for.
     if (command == 0)
         return;
-    waitForAck(command);
+    waitForAck(command, origin);
 }
 
-void VaelDeviceBaseEventHandler::waitForAck(std::uint64_t command)
+void VaelDeviceBaseEventHandler::waitForAck(std::uint64_t command, std::uint64_t origin)
 {
     const auto deadline = std::chrono::steady_clock::now() + ackTimeout_;
     for (;;) {
@@ -288,6 +300,7 @@ void VaelDeviceBaseEventHandler::waitForAck(std::uint64_t command)
         while (auto entry = ackQueue.pop()) {
             if (entry->command == command) {
                 answered = true;
+                markAnswer(*entry->event, origin);
                 toModel(std::move(entry->event));
             } else {
                 SPDLOG_DEBUG("*** Dropped the late acknowledgement of an abandoned command.");

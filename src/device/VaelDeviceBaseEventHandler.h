@@ -31,7 +31,8 @@ namespace qoru::vael::interface {
 /// acknowledgement without reports travels alone). An UNSOLICITED message releases the batch so far,
 /// event by event, before itself (marked `unsolicited`); the command's later reports then go to the
 /// model at once. A batch that holds (or is ended by) an event with `supersedesDiscardable` loses its
-/// `discardable` events.
+/// `discardable` events. The last acknowledgement carries the origin of the command it answers
+/// (events::EventBase::origin).
 ///
 /// Time-outs: a command whose last acknowledgement does not arrive within `ackTimeout` makes the
 /// handler publish IsAmpTalking(false), then CommunicationTimeout(true), on the command thread; the
@@ -133,7 +134,7 @@ private:
     void route(events::EventPtr event, int responseType, int kind);
     /// Drops the batch when it belongs to a command that is no longer awaited.
     void discardStaleBatch(std::uint64_t awaited);
-    void waitForAck(std::uint64_t command);
+    void waitForAck(std::uint64_t command, std::uint64_t origin);
 
     const std::unique_ptr<SessionModelPort> modelPort;
     std::atomic<SessionModelPort*> model { nullptr };
@@ -165,6 +166,7 @@ private:
     // Command-thread calls into the link under way; the receive thread lets them go first.
     std::atomic<int> commandWantsLink { 0 };
     std::uint64_t sentCommand = 0; // command thread only: what matchEvent just handed to the link
+    std::uint64_t sentOrigin = 0; // command thread only: the origin of that command
     const std::chrono::milliseconds ackTimeout_;
 
     std::shared_ptr<Transport> lockTransport() const;

@@ -155,7 +155,13 @@ void VaelDeviceVX::restore(const std::string& path)
     auto watch = std::make_unique<RestoreWatch>(streams);
     auto& waiter = watch->waiter;
     auto& refusals = watch->refusals;
-    streams.subscribeUnsupportedMessage(waiter.token(), [&refusals](int) { ++refusals; });
+    // Only the answers to the restore's own commands count: other senders' refused commands and
+    // the amplifier's unsolicited reports say nothing about the restored presets.
+    streams.subscribeCommandRefused(
+        waiter.token(), [&refusals, origin = watch->origin](const CommandRefusal& refusal) {
+            if (refusal.origin == origin)
+                ++refusals;
+        });
     streams.subscribeAmpDisconnecting(waiter.token(), [&waiter](bool disconnecting) {
         if (disconnecting)
             waiter.setFailed("Amplifier disconnected during restore.");
@@ -180,6 +186,7 @@ void VaelDeviceVX::runRestore(
         auto& refusals = watch->refusals;
 
         try {
+            const CommandOrigin restoreCommands(watch->origin);
             backup::RestoreVX(path).execute(self.get());
             state.status = BackupRestoreState::Succeeded;
         } catch (const std::exception& e) {

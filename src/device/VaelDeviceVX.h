@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,6 +80,8 @@ private:
         {
         }
         qoru::ObservableWaiter<model::VaelDeviceModelObservable> waiter;
+        // The origin of the restore's writes, and how many of them the amplifier refused.
+        const std::uint64_t origin = CommandOrigin::next();
         std::atomic<int> refusals { 0 };
     };
     static void runRestore(

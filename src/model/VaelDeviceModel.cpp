@@ -720,7 +720,7 @@ void VaelDeviceModel::_connectionStatus(bool talking)
     notifyCommunicationTimeout(!talking);
 }
 
-void VaelDeviceModel::_unsupported(interface::UnsupportedErrorType errorType)
+void VaelDeviceModel::_unsupported(interface::UnsupportedErrorType errorType, std::uint64_t origin)
 {
     if (errorType == interface::UnsupportedErrorType::FactoryRestoreInProgress) {
         if (ev::EventHandler* device = deviceEventHandler.load())
@@ -729,6 +729,9 @@ void VaelDeviceModel::_unsupported(interface::UnsupportedErrorType errorType)
     const int code = static_cast<int>(errorType);
     notifyUnsupportedMessage(code);
     SPDLOG_WARN("*** VaelDeviceModelEventHandler received Unsupported Event! {}", code);
+    // The answer to a command whose sender asked to hear of its refusals.
+    if (origin != 0)
+        notifyCommandRefused(interface::CommandRefusal { origin, code });
 }
 
 void VaelDeviceModel::_setBackupExecutor(std::shared_ptr<backup::Backup> backup)

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -183,7 +184,8 @@ private:
     void _qaSlots(std::vector<interface::AmpIndex> slots);
     void _modalStatus(bool begin, interface::ModalState::Type type);
     void _connectionStatus(bool talking);
-    void _unsupported(interface::UnsupportedErrorType errorType);
+    /// `origin`: that of the command the report answers (0 for none); see CommandRefused.
+    void _unsupported(interface::UnsupportedErrorType errorType, std::uint64_t origin);
     void _setBackupExecutor(std::shared_ptr<backup::Backup> backup);
     void _executeBackup();
 

@@ -217,7 +217,7 @@ bool VaelDeviceModelEventHandler::dispatch(EventPtr& event, VaelDeviceModel& m)
             return true;
         },
         [&](UnsupportedEvent& e) {
-            m._unsupported(e.errorType);
+            m._unsupported(e.errorType, e.origin);
             return true;
         },
         [&](CompoundEvents& batch) {

@@ -196,4 +196,15 @@ void VaelDeviceModelObservable::notifyUnsupportedMessage(int value)
     m_unsupportedMessage.publish(value);
 }
 
+void VaelDeviceModelObservable::subscribeCommandRefused(
+    void* token, std::function<void(interface::CommandRefusal)> callback)
+{
+    addSubscriber(token, subscribe(m_commandRefused, std::move(callback)));
+}
+
+void VaelDeviceModelObservable::notifyCommandRefused(interface::CommandRefusal value)
+{
+    m_commandRefused.publish(value);
+}
+
 } // namespace qoru::vael::model

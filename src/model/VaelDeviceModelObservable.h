@@ -4,6 +4,7 @@
 #include "base/streams/Behavior.h"
 #include "base/streams/Subject.h"
 #include "device_types/BackupRestoreState.h"
+#include "device_types/CommandRefusal.h"
 #include "device_types/FirmwareCompatibility.h"
 #include "device_types/ModalState.h"
 #include "device_types/PresetListInfo.h"
@@ -96,6 +97,11 @@ public:
     void subscribeUnsupportedMessage(void* token, std::function<void(int)> callback);
     void notifyUnsupportedMessage(int value);
 
+    /// The unsupported-message reports that answer a command queued with an origin, after their
+    /// UnsupportedMessage publication.
+    void subscribeCommandRefused(void* token, std::function<void(interface::CommandRefusal)> callback);
+    void notifyCommandRefused(interface::CommandRefusal value);
+
 private:
     // Built in this order and destroyed in the reverse order.
     streams::Behavior<bool> m_presetIsDirty { false };
@@ -118,6 +124,7 @@ private:
     streams::Subject<bool> m_communicationTimeout;
     streams::Subject<bool> m_ampDisconnecting;
     streams::Subject<int> m_unsupportedMessage;
+    streams::Subject<interface::CommandRefusal> m_commandRefused;
 };
 
 } // namespace qoru::vael::model

@@ -2,19 +2,23 @@
 // One or two simulated amplifiers on the simulated HID bus, driven through the connection manager
 // and the VX facade with the real session threads, link and translator.
 
+#include "../base/LogCapture.h"
 #include "amp/SimAmp.h"
 #include "base/Compress.h"
 #include "device/VaelDeviceConnectionManager.h"
 #include "device/VaelDeviceVX.h"
 #include "hid/SimHidRegistry.h"
 #include "link/VXMessageManagerWrapper.h"
+#include "link/events/UsbGainRequestedEvent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +40,7 @@ using qoru::vael::interface::BackupRestoreState;
 using qoru::vael::interface::DeviceInfo;
 using qoru::vael::interface::DeviceSpecificModel;
 using qoru::vael::interface::FirmwareCompatibility;
+using qoru::vael::interface::ModalState;
 using qoru::vael::interface::VaelDeviceBase;
 using qoru::vael::interface::VaelDeviceConnectionManager;
 using qoru::vael::model::SignalChainModel;
@@ -77,6 +82,16 @@ DeviceSpecificModel specificModelOf(AmpModel model)
 std::size_t countOf(const std::vector<int>& kinds, int kind)
 {
     return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind));
+}
+
+/// How many modal statuses with `context` (its name, such as "RESTORE_END") the amplifier received.
+std::size_t receivedContexts(const NormalModeAmp& amp, const std::string& context)
+{
+    const auto exchanges = amp.transcript();
+    return static_cast<std::size_t>(std::count_if(exchanges.begin(), exchanges.end(), [&](const auto& exchange) {
+        return exchange.toAmp && exchange.kind == kModalStatus
+            && exchange.text.find(context) != std::string::npos;
+    }));
 }
 
 /// Every publication of the manager's streams, in order, as "started", "setup", "connected:<name>",
@@ -155,9 +170,79 @@ private:
     std::vector<BackupRestoreState> states_;
 };
 
+/// What the manager's current facade publishes on ModalState and FirmwareCompatibility, in order, as
+/// "modal:<begin>:<type>" and "verdict:<value>" (the initial Unchecked left out). Like the
+/// application's view models it subscribes to each new facade inside SetupSubscriptions, so it
+/// misses nothing of a handshake.
+class FacadeLog {
+public:
+    explicit FacadeLog(VaelDeviceConnectionManager& manager)
+        : manager_(manager)
+    {
+        manager.observable().subscribeSetupSubscriptions(this, [this](bool) { follow(); });
+    }
+    ~FacadeLog()
+    {
+        manager_.observable().unsubscribe(this);
+        std::lock_guard lock(mutex_);
+        for (const auto& weak : followed_) {
+            if (auto facade = weak.lock())
+                facade->observable().unsubscribe(this);
+        }
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+    /// The entry that follows the first `entry`; empty when there is none (yet).
+    std::string after(const std::string& entry) const
+    {
+        const auto all = entries();
+        const auto found = std::find(all.begin(), all.end(), entry);
+        return found == all.end() || found + 1 == all.end() ? std::string() : *(found + 1);
+    }
+
+private:
+    void follow()
+    {
+        const auto facade = manager_.currentVaelDevice().lock();
+        {
+            std::lock_guard lock(mutex_);
+            followed_.push_back(facade);
+        }
+        facade->observable().subscribeModalState(this, [this](const ModalState& modal) {
+            add("modal:" + std::to_string(int(modal.begin)) + ":" + std::to_string(int(modal.type)));
+        });
+        facade->observable().subscribeFirmwareCompatibility(this, [this](FirmwareCompatibility verdict) {
+            if (verdict != FirmwareCompatibility::Unchecked)
+                add("verdict:" + std::to_string(int(verdict)));
+        });
+    }
+    void add(std::string entry)
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+
+    VaelDeviceConnectionManager& manager_;
+    mutable std::mutex mutex_;
+    std::vector<std::weak_ptr<VaelDeviceBase>> followed_;
+    std::vector<std::string> entries_;
+};
+
 class DeviceEndToEnd : public testing::Test {
 protected:
-    void SetUp() override { manager = std::make_unique<VaelDeviceConnectionManager>(options()); }
+    DeviceEndToEnd()
+    {
+        // Long enough that a loaded (or sanitised) run never times out by accident; fixtures that
+        // need shorter ones set them in their constructors.
+        managerOptions.ackTimeout = 1500ms;
+        managerOptions.restoreTimeout = 5s;
+    }
+
+    void SetUp() override { manager = std::make_unique<VaelDeviceConnectionManager>(managerOptions); }
     void TearDown() override
     {
         log.reset();
@@ -165,15 +250,6 @@ protected:
         qoru::sim::SimHidRegistry::instance().reset();
         if (!folder.empty())
             fs::remove_all(folder);
-    }
-
-    virtual VaelDeviceConnectionManager::Options options() const
-    {
-        VaelDeviceConnectionManager::Options options;
-        // Long enough that a loaded (or sanitised) run never times out by accident.
-        options.ackTimeout = 1500ms;
-        options.restoreTimeout = 5s;
-        return options;
     }
 
     SimAmp::Plugged<NormalModeAmp> plug(AmpModel model, PresetFill fill = PresetFill::Empty,
@@ -232,6 +308,7 @@ protected:
         return (folder / name).string();
     }
 
+    VaelDeviceConnectionManager::Options managerOptions;
     std::unique_ptr<VaelDeviceConnectionManager> manager;
     std::unique_ptr<ConnectionLog> log;
     fs::path folder;
@@ -311,23 +388,25 @@ TEST_P(FirmwareRange, OnlyACompatibleAmplifierIsConnectedAndRead)
     const auto& c = GetParam();
     const auto amp = plug(c.model, PresetFill::Empty, c.version);
     log = std::make_unique<ConnectionLog>(*manager);
+    const FacadeLog published(*manager);
     manager->connect(listed(c.model));
     const auto device = facade();
-    std::mutex mutex;
-    std::vector<FirmwareCompatibility> verdicts;
-    device->observable().subscribeFirmwareCompatibility(&verdicts, [&](FirmwareCompatibility verdict) {
-        std::lock_guard lock(mutex);
-        if (verdict != FirmwareCompatibility::Unchecked)
-            verdicts.push_back(verdict);
-    });
-    ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(mutex);
-        return !verdicts.empty();
-    }));
-    device->observable().unsubscribe(&verdicts);
-    EXPECT_EQ(verdicts.front(), c.verdict);
-    EXPECT_EQ(device->firmwareVersion(), qoru::Version(c.version));
+    // The verdict, and what the facade publishes next in the same call.
+    const auto verdictAndNext = [&] {
+        const auto entries = published.entries();
+        const auto verdict = std::find_if(entries.begin(), entries.end(),
+            [](const std::string& entry) { return entry.rfind("verdict:", 0) == 0; });
+        if (verdict == entries.end() || verdict + 1 == entries.end())
+            return std::vector<std::string> {};
+        return std::vector<std::string> { *verdict, *(verdict + 1) };
+    };
+    ASSERT_TRUE(eventually([&] { return !verdictAndNext().empty(); }));
     const bool compatible = c.verdict == FirmwareCompatibility::Compatible;
+    // A bad verdict ends the synchronisation on the ModalState stream at once; a good one begins it.
+    EXPECT_EQ(verdictAndNext(),
+        (std::vector<std::string> { "verdict:" + std::to_string(int(c.verdict)),
+            compatible ? "modal:1:0" : "modal:0:1" }));
+    EXPECT_EQ(device->firmwareVersion(), qoru::Version(c.version));
     EXPECT_TRUE(
         eventually([&] { return compatible == (log->count("connected:" + listed(c.model).name) == 1); }, 2s));
     // A bad verdict sends nothing more: no slot is read.
@@ -510,6 +589,10 @@ TEST_F(DeviceEndToEnd, ABrokenBackupIsRefusedWithNothingWritten)
     BackupStates missing(facade());
     facade()->restore(tempFile("none.backup"));
     EXPECT_THAT(missing.final().message, testing::HasSubstr("could not open"));
+    // Every failed restore still ends the amplifier's restore mode.
+    EXPECT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "RESTORE_END") == 3; }));
+    EXPECT_EQ(receivedContexts(*amp.amp, "RESTORE_BEGIN"), 3u);
+    EXPECT_FALSE(amp.amp->inPhase(::RESTORE_BEGIN));
     EXPECT_EQ(countOf(amp.amp->receivedKinds(), kWriteSlot), 0u);
     EXPECT_EQ(countOf(amp.amp->receivedKinds(), 116), 0u);
 }
@@ -520,16 +603,37 @@ TEST_F(DeviceEndToEnd, ARestoreWithARefusedWriteReportsFailure)
     connectAndSync(AmpModel::BrantorVX25, amp);
     const auto path = tempFile("amp.backup");
     ASSERT_NO_FATAL_FAILURE(backupTo(path));
-    // The amplifier refuses one of the restore's writes; the answers are slowed so the refusal
-    // arrives while the writes are still going on.
+    // The amplifier refuses one of the restore's writes and takes the others.
+    amp.amp->refuseNext(kWriteSlot, ::INVALID_PARAM);
+    BackupStates restore(facade());
+    facade()->restore(path);
+    const auto done = restore.final();
+    EXPECT_EQ(done.status, BackupRestoreState::Failed);
+    EXPECT_EQ(done.message, "The amplifier refused 1 of the restore's writes; its presets may be incomplete.");
+    EXPECT_EQ(countOf(amp.amp->receivedKinds(), kWriteSlot), 60u);
+}
+
+// Refusals that answer no command of the restore say nothing about the restored presets: another
+// sender's refused command, and a report the amplifier sends on its own.
+TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
+{
+    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    const auto path = tempFile("amp.backup");
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
+    std::atomic<int> refusals { 0 };
+    facade()->observable().subscribeUnsupportedMessage(&refusals, [&](int) { ++refusals; });
+    // Slowed answers keep the restore going while both refusals arrive.
     amp.amp->setAnswerDelay(3ms);
+    facade()->loadPreset(AmpIndex(99)); // no such slot: refused, answered after the restore began
     BackupStates restore(facade());
     facade()->restore(path);
     ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kWriteSlot) >= 1; }));
     amp.amp->reportUnsupported(::INVALID_PARAM);
     const auto done = restore.final();
-    EXPECT_EQ(done.status, BackupRestoreState::Failed);
-    EXPECT_THAT(done.message, testing::HasSubstr("refused"));
+    facade()->observable().unsubscribe(&refusals);
+    EXPECT_EQ(refusals.load(), 2);
+    EXPECT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
 }
 
 // A connection that replaces the facade while a restore runs: the restore thread keeps its facade
@@ -554,17 +658,66 @@ TEST_F(DeviceEndToEnd, AConnectDuringARestoreLeavesTheRestoreItsFacade)
     EXPECT_TRUE(eventually([&] { return restoring.expired(); }));
 }
 
+// A restore that waits for its acknowledgement less long than a slowed amplifier takes to answer.
+class ShortRestoreWait : public DeviceEndToEnd {
+protected:
+    ShortRestoreWait() { managerOptions.restoreTimeout = 100ms; }
+};
+
+TEST_F(ShortRestoreWait, AnUnacknowledgedRestoreReportsTheTimeOut)
+{
+    const auto amp = plug(AmpModel::DravikVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::DravikVX25, amp);
+    const auto path = tempFile("amp.backup");
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
+    amp.amp->setAnswerDelay(20ms); // 62 commands before the acknowledgement: well past 100 ms
+    BackupStates restore(facade());
+    facade()->restore(path);
+    const auto done = restore.final();
+    EXPECT_EQ(done.status, BackupRestoreState::Failed);
+    EXPECT_EQ(done.message, "Amplifer timed out acknowledging restore.");
+}
+
+// --- Resynchronisation and the tuner ---
+
+TEST_F(DeviceEndToEnd, AResyncReadsTheAmplifierAgainAndReportsTheConnectionAgain)
+{
+    const auto amp = plug(AmpModel::BrantorVX40s, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX40s, amp);
+    const auto firmwareRequests = countOf(amp.amp->receivedKinds(), kFirmwareRequest);
+    facade()->resync();
+    ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX40s") == 2; }));
+    EXPECT_TRUE(eventually([&] {
+        return countOf(amp.amp->receivedKinds(), kReadSlot) == 120 && !amp.amp->inPhase(::SYNC_BEGIN)
+            && facade()->model()->presetListModel().size() == 60;
+    }));
+    EXPECT_EQ(countOf(amp.amp->receivedKinds(), kFirmwareRequest), firmwareRequests + 1);
+    EXPECT_EQ(receivedContexts(*amp.amp, "SYNC_BEGIN"), 2u);
+    EXPECT_EQ(log->count("disconnected:Brantor VX40s"), 0u);
+    EXPECT_TRUE(manager->isConnected());
+}
+
+TEST_F(DeviceEndToEnd, TheTunerIsSwitchedOnAndOffAndTheModelFollows)
+{
+    const auto amp = plug(AmpModel::BrantorVX50);
+    const FacadeLog published(*manager);
+    connectAndSync(AmpModel::BrantorVX50, amp);
+    facade()->enableTuner(true);
+    ASSERT_TRUE(eventually([&] { return amp.amp->isTunerOn(); }));
+    facade()->enableTuner(false);
+    ASSERT_TRUE(eventually([&] { return !amp.amp->isTunerOn(); }));
+    EXPECT_EQ(receivedContexts(*amp.amp, "TUNER_ENABLE"), 1u);
+    EXPECT_EQ(receivedContexts(*amp.amp, "TUNER_DISABLE"), 1u);
+    // The amplifier's acknowledgements reach the ModalState stream: on (begin, 6), then off (end, 7).
+    EXPECT_TRUE(eventually([&] { return published.after("modal:1:6") == "modal:0:7"; }));
+}
+
 // --- Keep-alive ---
 
 // A short acknowledgement time-out, so the twelve time-outs to a disconnection pass quickly.
 class KeepAlive : public DeviceEndToEnd {
 protected:
-    VaelDeviceConnectionManager::Options options() const override
-    {
-        auto options = DeviceEndToEnd::options();
-        options.ackTimeout = 250ms;
-        return options;
-    }
+    KeepAlive() { managerOptions.ackTimeout = 250ms; }
 };
 
 TEST_F(KeepAlive, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected)
@@ -598,6 +751,109 @@ TEST_F(KeepAlive, ANewConnectionStartsTheKeepAliveCountAfresh)
     ASSERT_TRUE(eventually([&] { return log->count("disconnected:Dravik VX25") == 1; }, 30s));
     EXPECT_EQ(countOf(second.amp->receivedKinds(), kModalStatus) - handshakes, 11u);
 }
+
+// A retry whose handshake gets through: the amplifier is reported connected again, and the answer
+// to that handshake's connection-status request resets the count.
+TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
+{
+    const auto amp = plug(AmpModel::BrantorVX25);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    const auto handshakes = receivedContexts(*amp.amp, "SYNC_BEGIN");
+    amp.amp->staySilent(true);
+    facade()->requestIsAmpTalking();
+    ASSERT_TRUE(
+        eventually([&] { return receivedContexts(*amp.amp, "SYNC_BEGIN") >= handshakes + 5; }, 20s));
+    amp.amp->staySilent(false);
+    ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, 20s));
+    ASSERT_TRUE(eventually([&] { return !amp.amp->inPhase(::SYNC_BEGIN); }));
+    EXPECT_EQ(log->count("disconnected:Brantor VX25"), 0u);
+
+    const auto before = receivedContexts(*amp.amp, "SYNC_BEGIN");
+    amp.amp->staySilent(true);
+    facade()->requestIsAmpTalking();
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX25") == 1; }, 30s));
+    EXPECT_EQ(receivedContexts(*amp.amp, "SYNC_BEGIN") - before, 11u);
+}
+
+// --- Failures to open and to close ---
+
+// Captures the log from before the manager exists, so no thread of it logs while the logger changes.
+class ConnectionFailures : public DeviceEndToEnd {
+protected:
+    bool logged(const std::string& line) const
+    {
+        const auto lines = logs.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    qoru::testing::LogCapture logs;
+};
+
+TEST_F(ConnectionFailures, AnAmplifierThatCannotBeOpenedGivesAnErrorForItAndNoStart)
+{
+    const auto amp = plug(AmpModel::BrantorVX25);
+    log = std::make_unique<ConnectionLog>(*manager);
+    const auto placeholder = facade();
+    amp.device->refuseOpens(true);
+    manager->connect(listed(AmpModel::BrantorVX25));
+    EXPECT_EQ(log->entries(), (std::vector<std::string> { "setup", "error:Brantor VX25" }));
+    EXPECT_TRUE(logged("error *** VaelDeviceConnectionManager::open device failed"));
+    EXPECT_FALSE(logged("trace *** VaelDeviceConnectionManager::open device"));
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_EQ(manager->currentDevice(), DeviceInfo {});
+    EXPECT_EQ(facade(), placeholder);
+
+    // Once it opens, the opening is logged at trace level and the amplifier connects.
+    amp.device->refuseOpens(false);
+    manager->connect(listed(AmpModel::BrantorVX25));
+    EXPECT_TRUE(logged("trace *** VaelDeviceConnectionManager::open device"));
+    EXPECT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 1; }));
+}
+
+struct CloseCase {
+    const char* name;
+    bool switchAmplifiers; ///< close by connecting another amplifier instead of disconnecting
+    const char* line;
+};
+
+class FailedClose : public ConnectionFailures, public testing::WithParamInterface<CloseCase> { };
+
+TEST_P(FailedClose, GivesAnErrorForTheOpenAmplifierAndTellsItsFacadeNothing)
+{
+    const auto first = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    const auto second = plug(AmpModel::DravikVX25);
+    connectAndSync(AmpModel::BrantorVX25, first);
+    const auto device = facade();
+    // The link is closed behind the manager's back while it prepares to close, so its close fails.
+    device->observable().subscribeAmpDisconnecting(this, [](bool) {
+        qoru::vael::messaging::VXMessageManagerWrapper::instance().vx().closeDevice();
+    });
+    const auto before = log->entries().size();
+    if (GetParam().switchAmplifiers)
+        manager->connect(listed(AmpModel::DravikVX25));
+    else
+        manager->disconnect();
+    device->observable().unsubscribe(this);
+
+    const auto entries = log->entries();
+    EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+        std::vector<std::string> { "error:Brantor VX25" });
+    EXPECT_TRUE(logged(GetParam().line));
+    EXPECT_EQ(facade(), device);
+    EXPECT_EQ(manager->currentDevice().name, "Brantor VX25");
+    EXPECT_TRUE(second.amp->receivedKinds().empty()); // never opened
+    // No disconnection reached the device model: an event queued now finds every slot still read.
+    device->model()->sendMessage(
+        qoru::vael::events::EventPtr(new qoru::vael::events::UsbGainRequestedEvent(-7.5f)));
+    ASSERT_TRUE(eventually([&] { return device->model()->globalSettingsModel().usbGain() == -7.5f; }));
+    EXPECT_EQ(device->model()->presetListModel().size(), 60u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedClose,
+    testing::Values(CloseCase { "Disconnect", false, "error *** VaelDeviceManager::disconnect failed to close!" },
+        CloseCase {
+            "ConnectAnother", true, "error *** VaelDeviceConnectionManager::closing device failed" }),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- Unplugging and several amplifiers ---
 

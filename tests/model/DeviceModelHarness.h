@@ -87,6 +87,9 @@ public:
         o.subscribeCommunicationTimeout(
             this, [this](bool v) { add(fmt::format("CommunicationTimeout {:d}", v)); });
         o.subscribeUnsupportedMessage(this, [this](int v) { add(fmt::format("UnsupportedMessage {}", v)); });
+        o.subscribeCommandRefused(this, [this](interface::CommandRefusal v) {
+            add(fmt::format("CommandRefused {} {}", v.origin, v.errorType));
+        });
         // The behaviours hand over their initial values while subscribing.
         take();
     }

@@ -204,6 +204,13 @@ const std::vector<PublicationCase> publicationCases {
     { "UnsupportedMessage", none(),
         [](Device) { return list(make<UnsupportedEvent>(interface::UnsupportedErrorType::InvalidParam)); },
         { "UnsupportedMessage 2" } },
+    { "RefusalOfACommandWithAnOrigin", none(),
+        [](Device) {
+            auto refusal = make<UnsupportedEvent>(interface::UnsupportedErrorType::ParamOutOfBounds);
+            refusal->origin = 7;
+            return list(std::move(refusal));
+        },
+        { "UnsupportedMessage 4", "CommandRefused 7 4" } },
     { "StartBackupPublishesNothing", none(),
         [](Device) { return list(make<StartBackup>(std::shared_ptr<backup::Backup>())); }, {} },
 };
