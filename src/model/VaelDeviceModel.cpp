@@ -288,15 +288,19 @@ void VaelDeviceModel::loadSlot(
         return;
     }
     MutableSignalChainModel loaded(presetList.signalChainModel(slot).copy());
-    // The bits name the nodes that are not the amplifier, in chain order.
+    // The bits name the nodes that are not the amplifier, in chain order. An empty slot or a unit
+    // without a bypass switch has no state to take: its bit is passed over rather than failing the
+    // whole load, which would leave the model on another preset than the amplifier.
     std::size_t ampNodesSkipped = 0;
     for (std::size_t bit = 0; bit < bypassStatus.size();) {
         const std::size_t position = bit + ampNodesSkipped;
-        if (loaded.nodeModelChainer().nodeModelForIndex(position).isAmpNode()) {
+        const NodeModel& node = loaded.nodeModelChainer().nodeModelForIndex(position);
+        if (node.isAmpNode()) {
             ++ampNodesSkipped;
             continue;
         }
-        loaded.mutableNodeModelChainer().bypassNode(position, bypassStatus[bit]);
+        if (node.hasBypass())
+            loaded.mutableNodeModelChainer().bypassNode(position, bypassStatus[bit]);
         ++bit;
     }
     makeCurrent(loaded);

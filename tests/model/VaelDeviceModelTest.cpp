@@ -325,6 +325,51 @@ TEST(VaelDeviceModelSlots, BypassStatesSkipTheAmplifierNode)
     EXPECT_FALSE(nodes.nodeModelForId("reverb").isBypassed());
 }
 
+// More bits than the preset has nodes besides the amplifier: the load fails with the chain's bounds
+// error; the current preset and slot stay as they were, and the model goes on.
+TEST(VaelDeviceModelSlots, ABypassListLongerThanTheChainLoadsNothing)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    h.fillList(2);
+    h.apply<LoadPresetEvent>(0);
+    h.log.take();
+    h.apply<CurrentLoadedPresetBypassEvent>(1, std::vector<bool>(9, true));
+    EXPECT_TRUE(logged(h, "matchEvent failed: NodeModelChainer::nodeModelForIndex out of bounds"));
+    for (const auto& entry : h.log.take())
+        EXPECT_EQ(entry.rfind("CurrentSignalChain", 0), std::string::npos) << entry;
+    EXPECT_EQ(h.model->currentAmpIndex(), AmpIndex(0));
+    const SignalChainModel current = h.model->currentSignalChainModel();
+    EXPECT_EQ(current.presetInfo().displayName(), "Preset A");
+    for (std::size_t i = 0; i < current.nodeModelChainer().size(); ++i)
+        EXPECT_FALSE(current.nodeModelChainer().nodeModelForIndex(i).isBypassed()) << "node " << i;
+
+    h.apply<CurrentLoadedPresetBypassEvent>(1, std::vector<bool>(4, false));
+    EXPECT_EQ(h.model->currentAmpIndex(), AmpIndex(1));
+    EXPECT_EQ(h.model->currentSignalChainModel().presetInfo().displayName(), "Preset B");
+}
+
+// The amplifier sends a bit for every node but the amplifier, empty slots included; those and units
+// without a bypass switch have nothing to set, and the load still follows the amplifier.
+TEST(VaelDeviceModelSlots, BypassBitsOfNodesWithoutABypassArePassedOver)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    // Chain stomp, mod, amp, delay, reverb; only stomp and delay hold a unit with a bypass.
+    MutableSignalChainModel preset(
+        SignalChainModel(nlohmann::json::parse(presetDocument(h.family, "TWO")), h.family));
+    auto& chain = preset.mutableNodeModelChainer();
+    for (const char* id : { "stomp", "delay" })
+        chain.replaceNode(id, NodeModelFactory::instance().create("ZELT_AmberDrive", h.family, id));
+    h.apply<PresetRequestedEvent>(0, preset.serializeToString());
+    h.apply<CurrentLoadedPresetBypassEvent>(0, std::vector<bool> { true, true, true, true });
+
+    EXPECT_EQ(h.model->currentAmpIndex(), AmpIndex(0));
+    const SignalChainModel current = h.model->currentSignalChainModel();
+    EXPECT_EQ(current.presetInfo().displayName(), "Two");
+    EXPECT_TRUE(current.nodeModelChainer().nodeModelForId("stomp").isBypassed());
+    EXPECT_TRUE(current.nodeModelChainer().nodeModelForId("delay").isBypassed());
+    EXPECT_FALSE(current.nodeModelChainer().nodeModelForId("mod").hasBypass());
+}
+
 TEST(VaelDeviceModelSlots, SavingCopiesTheCurrentPresetWithoutBypassUnderTheNewName)
 {
     DeviceModelHarness h(Device::DravikVX);
