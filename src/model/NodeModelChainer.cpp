@@ -256,7 +256,8 @@ void NodeModelChainer::replaceNode(const std::string& nodeId, const NodeModel& n
     if (found == nodes_.end()) {
         return;
     }
-    SPDLOG_DEBUG("*** NodeModelChainer::replaceNode {} : {}", log_escape(node.talsenId()), log_escape(nodeId));
+    SPDLOG_DEBUG(
+        "*** NodeModelChainer::replaceNode {} : {}", log_escape(node.talsenId()), log_escape(nodeId));
     *found = node;
 }
 

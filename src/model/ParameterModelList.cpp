@@ -78,7 +78,8 @@ void ParameterModelList::deserializeValue(const nlohmann::json& values)
     if (values.is_object() && values.contains(controlId())) {
         value(values.at(controlId()).get<std::string>());
     } else if (!values.empty()) {
-        SPDLOG_ERROR("ParameterModelList::deserializeValue missing {} from preset data", log_escape(controlId()));
+        SPDLOG_ERROR(
+            "ParameterModelList::deserializeValue missing {} from preset data", log_escape(controlId()));
     }
 }
 

@@ -28,7 +28,8 @@ void ParameterModelListBool::deserializeValue(const nlohmann::json& values)
         value(values.at(controlId()).get<bool>());
     } else if (!values.empty()) {
         SPDLOG_ERROR("ParameterModelListBool::deserializeValue missing {} from preset data: {}",
-            log_escape(controlId()), log_escape(values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+            log_escape(controlId()),
+            log_escape(values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     }
 }
 

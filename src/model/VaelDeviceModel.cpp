@@ -612,16 +612,14 @@ void VaelDeviceModel::_parameterValue(
     // record a step or become the last parameter.
     const NodeModelChainer& chain = currentPreset.nodeModelChainer();
     if (!chain.nodeModelExistsForId(nodeId)) {
-        SPDLOG_WARN(
-            "*** VaelDeviceModel::parameterValue unknown node {} (parameter {})", log_escape(nodeId),
+        SPDLOG_WARN("*** VaelDeviceModel::parameterValue unknown node {} (parameter {})", log_escape(nodeId),
             log_escape(parameterId));
         return;
     }
     const auto parameter = chain.nodeModelForId(nodeId).parameters().forId(parameterId).lock();
     if (!parameter) {
-        SPDLOG_WARN(
-            "*** VaelDeviceModel::parameterValue unknown parameter {} of node {}", log_escape(parameterId),
-            log_escape(nodeId));
+        SPDLOG_WARN("*** VaelDeviceModel::parameterValue unknown parameter {} of node {}",
+            log_escape(parameterId), log_escape(nodeId));
         return;
     }
 
@@ -686,8 +684,9 @@ void VaelDeviceModel::_qaSlots(std::vector<AmpIndex> slots)
     for (std::size_t position = 0; position < slots.size(); ++position) {
         AmpIndex& slot = slots[position];
         if (slot.index < AmpIndex::none || slot.index >= GlobalSettingsModel::maxQASlotNumber) {
-            SPDLOG_WARN("*** VaelDeviceModel::qaSlots quick-access position {}: slot index {} is outside 0..{}; "
-                        "dropped",
+            SPDLOG_WARN(
+                "*** VaelDeviceModel::qaSlots quick-access position {}: slot index {} is outside 0..{}; "
+                "dropped",
                 position + 1, slot.index, GlobalSettingsModel::maxQASlotNumber - 1);
             slot = AmpIndex();
         }

@@ -61,7 +61,8 @@ TEST(Version, TextFromOutsideIsLoggedEscapedWithItsSourceFile)
     spdlog::default_logger()->set_pattern("%s %l %v");
     (void)qoru::Version("\x1b[2J\r\nerror fake line");
     EXPECT_EQ(log.lines(),
-        std::vector<std::string> { R"(Version.cpp info Version text "\x1b[2J\r\nerror fake line" reads as 0.0.0.0)" });
+        std::vector<std::string> {
+            R"(Version.cpp info Version text "\x1b[2J\r\nerror fake line" reads as 0.0.0.0)" });
 }
 
 TEST(Version, StringHasFourComponents)

@@ -88,10 +88,11 @@ std::size_t countOf(const std::vector<int>& kinds, int kind)
 std::size_t receivedContexts(const NormalModeAmp& amp, const std::string& context)
 {
     const auto exchanges = amp.transcript();
-    return static_cast<std::size_t>(std::count_if(exchanges.begin(), exchanges.end(), [&](const auto& exchange) {
-        return exchange.toAmp && exchange.kind == kModalStatus
-            && exchange.text.find(context) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(exchanges.begin(), exchanges.end(), [&](const auto& exchange) {
+            return exchange.toAmp && exchange.kind == kModalStatus
+                && exchange.text.find(context) != std::string::npos;
+        }));
 }
 
 /// Every publication of the manager's streams, in order, as "started", "setup", "connected:<name>",
@@ -404,8 +405,8 @@ TEST_P(FirmwareRange, OnlyACompatibleAmplifierIsConnectedAndRead)
     const bool compatible = c.verdict == FirmwareCompatibility::Compatible;
     // A bad verdict ends the synchronisation on the ModalState stream at once; a good one begins it.
     EXPECT_EQ(verdictAndNext(),
-        (std::vector<std::string> { "verdict:" + std::to_string(int(c.verdict)),
-            compatible ? "modal:1:0" : "modal:0:1" }));
+        (std::vector<std::string> {
+            "verdict:" + std::to_string(int(c.verdict)), compatible ? "modal:1:0" : "modal:0:1" }));
     EXPECT_EQ(device->firmwareVersion(), qoru::Version(c.version));
     EXPECT_TRUE(
         eventually([&] { return compatible == (log->count("connected:" + listed(c.model).name) == 1); }, 2s));
@@ -609,7 +610,8 @@ TEST_F(DeviceEndToEnd, ARestoreWithARefusedWriteReportsFailure)
     facade()->restore(path);
     const auto done = restore.final();
     EXPECT_EQ(done.status, BackupRestoreState::Failed);
-    EXPECT_EQ(done.message, "The amplifier refused 1 of the restore's writes; its presets may be incomplete.");
+    EXPECT_EQ(
+        done.message, "The amplifier refused 1 of the restore's writes; its presets may be incomplete.");
     EXPECT_EQ(countOf(amp.amp->receivedKinds(), kWriteSlot), 60u);
 }
 
@@ -761,8 +763,7 @@ TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
     const auto handshakes = receivedContexts(*amp.amp, "SYNC_BEGIN");
     amp.amp->staySilent(true);
     facade()->requestIsAmpTalking();
-    ASSERT_TRUE(
-        eventually([&] { return receivedContexts(*amp.amp, "SYNC_BEGIN") >= handshakes + 5; }, 20s));
+    ASSERT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "SYNC_BEGIN") >= handshakes + 5; }, 20s));
     amp.amp->staySilent(false);
     ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, 20s));
     ASSERT_TRUE(eventually([&] { return !amp.amp->inPhase(::SYNC_BEGIN); }));
@@ -825,9 +826,8 @@ TEST_P(FailedClose, GivesAnErrorForTheOpenAmplifierAndTellsItsFacadeNothing)
     connectAndSync(AmpModel::BrantorVX25, first);
     const auto device = facade();
     // The link is closed behind the manager's back while it prepares to close, so its close fails.
-    device->observable().subscribeAmpDisconnecting(this, [](bool) {
-        qoru::vael::messaging::VXMessageManagerWrapper::instance().vx().closeDevice();
-    });
+    device->observable().subscribeAmpDisconnecting(
+        this, [](bool) { qoru::vael::messaging::VXMessageManagerWrapper::instance().vx().closeDevice(); });
     const auto before = log->entries().size();
     if (GetParam().switchAmplifiers)
         manager->connect(listed(AmpModel::DravikVX25));
@@ -850,9 +850,9 @@ TEST_P(FailedClose, GivesAnErrorForTheOpenAmplifierAndTellsItsFacadeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedClose,
-    testing::Values(CloseCase { "Disconnect", false, "error *** VaelDeviceManager::disconnect failed to close!" },
-        CloseCase {
-            "ConnectAnother", true, "error *** VaelDeviceConnectionManager::closing device failed" }),
+    testing::Values(
+        CloseCase { "Disconnect", false, "error *** VaelDeviceManager::disconnect failed to close!" },
+        CloseCase { "ConnectAnother", true, "error *** VaelDeviceConnectionManager::closing device failed" }),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- Unplugging and several amplifiers ---

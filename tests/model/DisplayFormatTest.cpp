@@ -89,7 +89,8 @@ TEST(DisplayFormat, AnUnusableFormatIsLoggedEscapedWithItsSourceFile)
     spdlog::default_logger()->set_pattern("%s %l %v");
     EXPECT_EQ(DisplayFormat::checked("%s\x1b[2J\n", "gain\r"), "%f");
     EXPECT_EQ(log.lines(),
-        std::vector<std::string> { R"(DisplayFormat.cpp warning Parameter gain\r: display format "%s\x1b[2J\n" is not a single number conversion; using "%f")" });
+        std::vector<std::string> {
+            R"(DisplayFormat.cpp warning Parameter gain\r: display format "%s\x1b[2J\n" is not a single number conversion; using "%f")" });
 }
 
 } // namespace

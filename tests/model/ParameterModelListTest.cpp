@@ -180,8 +180,8 @@ TEST(ParameterModelList, MissingValueLinesNameTheirSourceAndEscapeTheData)
     ParameterModelListBool bright(uiParameter("listBool", "bright", json::object()));
     bright.deserializeValue(json { { "caf\xc3\xa9\n", 1 } });
     EXPECT_EQ(log.lines(),
-        (std::vector<std::string> {
-            "ParameterModelList.cpp error ParameterModelList::deserializeValue missing cabsimType from preset data",
+        (std::vector<std::string> { "ParameterModelList.cpp error ParameterModelList::deserializeValue "
+                                    "missing cabsimType from preset data",
             R"(ParameterModelListBool.cpp error ParameterModelListBool::deserializeValue missing bright from preset data: {"caf\xc3\xa9\\n":1})" }));
 }
 

@@ -411,8 +411,9 @@ TEST(DeviceModelSettings, QuickAccessSlotsTheAmplifierDoesNotHaveAreDroppedAndNe
     h.model->globalSettingsModel().serialize(settings);
     EXPECT_EQ(settings["qa_slots"], nlohmann::json({ 5, 0, 0, 0, 60, 0 }));
     const auto lines = h.logs.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                  [](const std::string& line) { return line.find("quick-access position") != std::string::npos; }),
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+            [](const std::string& line) { return line.find("quick-access position") != std::string::npos; }),
         3);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                   "warning *** VaelDeviceModel::qaSlots quick-access position 2: slot index 2147483647 is "

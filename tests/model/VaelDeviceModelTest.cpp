@@ -277,7 +277,8 @@ TEST(VaelDeviceModelSlots, TextFromTheAmplifierIsLoggedEscaped)
     h.apply<CurrentPresetRequestedEvent>(0, false, "\xff\x1b[2J");
     h.apply<ParamTypeEvent<float>>("no\nde", "ga\x1bin", 0.5f, true);
     EXPECT_TRUE(logged(h, "last read: '\\xff'"));
-    EXPECT_TRUE(logged(h, "warning *** VaelDeviceModel::parameterValue unknown node no\\nde (parameter ga\\x1bin)"));
+    EXPECT_TRUE(
+        logged(h, "warning *** VaelDeviceModel::parameterValue unknown node no\\nde (parameter ga\\x1bin)"));
     for (const auto& line : h.logs.lines()) {
         EXPECT_EQ(line.find_first_of("\n\r\x1b\xff"), std::string::npos) << line;
     }

@@ -115,7 +115,8 @@ void EventHandler::handleOne(EventPtr event)
         if (!matchEvent(std::move(event)))
             SPDLOG_ERROR("Event was unhandled!");
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Handling {} (type id {:#010x}) failed: {}", className(type), typeId, log_escape(e.what()));
+        SPDLOG_ERROR(
+            "Handling {} (type id {:#010x}) failed: {}", className(type), typeId, log_escape(e.what()));
     } catch (...) {
         SPDLOG_ERROR(
             "Handling {} (type id {:#010x}) failed with an unknown exception", className(type), typeId);
@@ -123,8 +124,7 @@ void EventHandler::handleOne(EventPtr event)
     try {
         postMatchEvent();
     } catch (const std::exception& e) {
-        SPDLOG_ERROR(
-            "After {} (type id {:#010x}): postMatchEvent failed: {}", className(type), typeId,
+        SPDLOG_ERROR("After {} (type id {:#010x}): postMatchEvent failed: {}", className(type), typeId,
             log_escape(e.what()));
     } catch (...) {
         SPDLOG_ERROR("After {} (type id {:#010x}): postMatchEvent failed with an unknown exception",
