@@ -108,6 +108,9 @@ void RestoreVX::execute(interface::VaelDeviceBase* device)
     for (const auto& write : writes)
         device->saveNew(write, false);
     device->qaSlots(contents.qaSlots);
+    // The reload is none of the backup's writes: a refusal of it (no slot is current, say) leaves the
+    // restored presets as they are, so it goes without the caller's origin.
+    const interface::VaelDeviceBase::CommandOrigin reload(0);
     device->loadPreset(device->currentAmpIndex());
 }
 

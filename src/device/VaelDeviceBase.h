@@ -125,13 +125,10 @@ public:
     model::ParameterType getParameterType(const std::string& talsenId, const std::string& controlId) const;
     /// Empty without a definition.
     std::string getParameterDisplayUnits(const std::string& talsenId, const std::string& controlId) const;
-    model::VaelDeviceModel* model() const { return model_.get(); }
-    model::VaelDeviceModelObservable& observable() const { return model_->observable(); }
-
-protected:
     /// While one lives, every amplifier command that its thread queues through a facade carries its
     /// origin (events::EventBase::origin), so the device model reports the amplifier's refusals of
-    /// exactly those commands on CommandRefused. Scopes nest; the innermost counts.
+    /// exactly those commands on CommandRefused. Scopes nest; the innermost counts, and an origin of 0 stamps
+    /// nothing.
     class CommandOrigin {
     public:
         explicit CommandOrigin(std::uint64_t origin);
@@ -146,6 +143,10 @@ protected:
         std::uint64_t previous_;
     };
 
+    model::VaelDeviceModel* model() const { return model_.get(); }
+    model::VaelDeviceModelObservable& observable() const { return model_->observable(); }
+
+protected:
     /// Queues an amplifier command; false when the command queue was full (logged). Stamps the
     /// calling thread's CommandOrigin, if any, on the event.
     bool queueCommand(events::EventPtr event);

@@ -50,6 +50,7 @@ constexpr int kFirmwareRequest = 102;
 constexpr int kReadSlot = 105;
 constexpr int kModalStatus = 113;
 constexpr int kWriteSlot = 55;
+constexpr int kLoadSlot = 33;
 constexpr int kSetParameter = 34;
 
 // Waits for a condition, checking it every 2 ms, at most `timeout`.
@@ -615,8 +616,9 @@ TEST_F(DeviceEndToEnd, ARestoreWithARefusedWriteReportsFailure)
     EXPECT_EQ(countOf(amp.amp->receivedKinds(), kWriteSlot), 60u);
 }
 
-// Refusals that answer no command of the restore say nothing about the restored presets: another
-// sender's refused command, and a report the amplifier sends on its own.
+// Refusals that answer none of the restore's writes say nothing about the restored presets: another
+// sender's refused command, a report the amplifier sends on its own, and a refused reload of the
+// current slot after the writes.
 TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
 {
     const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
@@ -632,9 +634,10 @@ TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
     facade()->restore(path);
     ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kWriteSlot) >= 1; }));
     amp.amp->reportUnsupported(::INVALID_PARAM);
+    amp.amp->refuseNext(kLoadSlot);
     const auto done = restore.final();
     facade()->observable().unsubscribe(&refusals);
-    EXPECT_EQ(refusals.load(), 2);
+    EXPECT_EQ(refusals.load(), 3);
     EXPECT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
 }
 
