@@ -762,6 +762,7 @@ TEST_F(KeepAlive, ANewConnectionStartsTheKeepAliveCountAfresh)
 TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
 {
     const auto amp = plug(AmpModel::BrantorVX25);
+    const FacadeLog published(*manager);
     connectAndSync(AmpModel::BrantorVX25, amp);
     const auto handshakes = receivedContexts(*amp.amp, "SYNC_BEGIN");
     amp.amp->staySilent(true);
@@ -769,7 +770,11 @@ TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
     ASSERT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "SYNC_BEGIN") >= handshakes + 5; }, 20s));
     amp.amp->staySilent(false);
     ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, 20s));
-    ASSERT_TRUE(eventually([&] { return !amp.amp->inPhase(::SYNC_BEGIN); }));
+    // The model has applied that synchronisation up to its end, the talking report included.
+    ASSERT_TRUE(eventually([&] {
+        const auto entries = published.entries();
+        return std::count(entries.begin(), entries.end(), "modal:0:1") == 2;
+    }));
     EXPECT_EQ(log->count("disconnected:Brantor VX25"), 0u);
 
     const auto before = receivedContexts(*amp.amp, "SYNC_BEGIN");
@@ -797,7 +802,8 @@ TEST_F(ConnectionFailures, AnAmplifierThatCannotBeOpenedGivesAnErrorForItAndNoSt
 {
     const auto amp = plug(AmpModel::BrantorVX25);
     log = std::make_unique<ConnectionLog>(*manager);
-    const auto placeholder = facade();
+    // Not held: a facade kept alive past its replacement would go on servicing the link.
+    const std::weak_ptr<VaelDeviceBase> placeholder = facade();
     amp.device->refuseOpens(true);
     manager->connect(listed(AmpModel::BrantorVX25));
     EXPECT_EQ(log->entries(), (std::vector<std::string> { "setup", "error:Brantor VX25" }));
@@ -805,7 +811,7 @@ TEST_F(ConnectionFailures, AnAmplifierThatCannotBeOpenedGivesAnErrorForItAndNoSt
     EXPECT_FALSE(logged("trace *** VaelDeviceConnectionManager::open device"));
     EXPECT_FALSE(manager->isConnected());
     EXPECT_EQ(manager->currentDevice(), DeviceInfo {});
-    EXPECT_EQ(facade(), placeholder);
+    EXPECT_EQ(facade(), placeholder.lock());
 
     // Once it opens, the opening is logged at trace level and the amplifier connects.
     amp.device->refuseOpens(false);
