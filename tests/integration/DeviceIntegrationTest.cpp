@@ -627,11 +627,11 @@ TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
     ASSERT_NO_FATAL_FAILURE(backupTo(path));
     std::atomic<int> refusals { 0 };
     facade()->observable().subscribeUnsupportedMessage(&refusals, [&](int) { ++refusals; });
-    // Slowed answers keep the restore going while both refusals arrive.
-    amp.amp->setAnswerDelay(3ms);
-    facade()->loadPreset(AmpIndex(99)); // no such slot: refused, answered after the restore began
     BackupStates restore(facade());
     facade()->restore(path);
+    // No such slot: refused. Queued while the restore thread still reads the file, so it goes out
+    // among the restore's commands.
+    facade()->loadPreset(AmpIndex(99));
     ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kWriteSlot) >= 1; }));
     amp.amp->reportUnsupported(::INVALID_PARAM);
     amp.amp->refuseNext(kLoadSlot);
