@@ -125,10 +125,11 @@ public:
     model::ParameterType getParameterType(const std::string& talsenId, const std::string& controlId) const;
     /// Empty without a definition.
     std::string getParameterDisplayUnits(const std::string& talsenId, const std::string& controlId) const;
+
     /// While one lives, every amplifier command that its thread queues through a facade carries its
     /// origin (events::EventBase::origin), so the device model reports the amplifier's refusals of
-    /// exactly those commands on CommandRefused. Scopes nest; the innermost counts, and an origin of 0 stamps
-    /// nothing.
+    /// exactly those commands on CommandRefused. Scopes nest and the innermost counts; an origin of 0
+    /// stamps nothing.
     class CommandOrigin {
     public:
         explicit CommandOrigin(std::uint64_t origin);
