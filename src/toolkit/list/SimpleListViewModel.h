@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/list/ListViewModel.h"
+#include "toolkit/list/SimpleListItem.h"
 #include "toolkit/list/SimpleListItemObject.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,8 +10,6 @@
 #include <memory>
 
 namespace qoru::vael::ui {
-
-class SimpleListItem;
 
 // What SimpleListViewModel needs of its rows besides ListRowComponent: `item(juce::String)` shows
 // the text, `selected` is the row's Property<bool>.
