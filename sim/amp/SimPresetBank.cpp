@@ -26,6 +26,13 @@ std::optional<json> parse(const std::string& document)
     return parsed;
 }
 
+// The document as compact text. A name or text value cut inside a multi-byte character arrives as bytes
+// that are no UTF-8; they become U+FFFD instead of failing the command (and the writer's thread).
+std::string compact(const json& document)
+{
+    return document.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // The node object with `nodeId` in the document's audio graph, or null.
 json* findNode(json& document, const std::string& nodeId)
 {
@@ -53,7 +60,7 @@ std::optional<std::string> withNode(const std::string& document, const std::stri
     if (!node)
         return std::nullopt;
     edit(*node);
-    return parsed->dump();
+    return compact(*parsed);
 }
 
 // Unit id -> default parameters, per family, read once from the embedded unit definitions.
@@ -131,7 +138,7 @@ std::optional<std::string> SimPresetBank::withName(const std::string& document, 
     if (!parsed || !parsed->contains("info") || !(*parsed)["info"].is_object())
         return std::nullopt;
     (*parsed)["info"]["displayName"] = name;
-    return parsed->dump();
+    return compact(*parsed);
 }
 
 std::optional<std::string> SimPresetBank::withParameter(

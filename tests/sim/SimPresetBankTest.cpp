@@ -92,5 +92,18 @@ TEST(SimPresetBankTest, EditsChangeOnlyWhatTheyNameAndRefuseWhatTheyCannotFind)
     EXPECT_EQ(SimPresetBank::nameOf("{\"info\":7}"), "");
 }
 
+TEST(SimPresetBankTest, TextCutInsideACharacterIsKeptWithAReplacementCharacter)
+{
+    const std::string empty = SimPresetBank::emptyPreset(AmpModel::BrantorVX25);
+    // "CR\xC3" is "CRÈME" cut after the first byte of its "È".
+    const auto named = SimPresetBank::withName(empty, "CR\xC3");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(SimPresetBank::nameOf(*named), "CR\xEF\xBF\xBD");
+    const auto edited = SimPresetBank::withParameter(empty, "amp", "cabsimType", "open\xFF");
+    ASSERT_TRUE(edited);
+    json document = json::parse(*edited);
+    EXPECT_EQ(ampNode(document)["dspUnitParameters"]["cabsimType"], "open\xEF\xBF\xBD");
+}
+
 } // namespace
 } // namespace qoru::test
