@@ -552,6 +552,12 @@ int SimCloud::deletionRequests() const
     return state_->deletions;
 }
 
+bool SimCloud::sessionOpen() const
+{
+    std::lock_guard lock(state_->mutex);
+    return !state_->refreshTokens.empty() || !state_->accessTokens.empty() || !state_->idTokens.empty();
+}
+
 void SimCloud::setBackupPageSize(std::size_t size)
 {
     std::lock_guard lock(state_->mutex);

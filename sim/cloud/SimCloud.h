@@ -66,6 +66,8 @@ public:
     bool refreshTokenValid(const std::string& refreshToken) const;
     /// How many account deletions were accepted.
     int deletionRequests() const;
+    /// Whether some token handed out is still honoured (sign-out and account deletion end them all).
+    bool sessionOpen() const;
 
     /// Backups per list page (default 10).
     void setBackupPageSize(std::size_t size);
