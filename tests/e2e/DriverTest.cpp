@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end-to-end driver against a JUCE window of its own: the window is found under a private X
+// server, clicks, double-clicks, drags and typing reach its controls as real input, and what they did
+// shows both on the program's output and in the screenshots, which are kept for each step.
+#include "driver/Artifacts.h"
+#include "driver/Sandbox.h"
+#include "driver/Wait.h"
+#include "driver/Window.h"
+#include "driver/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace qoru::e2e {
+namespace {
+
+// Where the probe draws what (see probe/ProbeWindow.cpp).
+constexpr Area button { 20, 20, 120, 40 };
+constexpr Area swatch { 160, 20, 100, 40 };
+constexpr Area textField { 20, 80, 300, 30 };
+constexpr Area slider { 20, 130, 300, 30 };
+constexpr Area pad { 20, 180, 140, 60 };
+constexpr Rgb red { 0xd0, 0x20, 0x20 };
+constexpr Rgb green { 0x20, 0xb0, 0x40 };
+constexpr Rgb blue { 0x20, 0x50, 0xd0 };
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        output = test_output_directory();
+        shots.emplace(output);
+        display = std::make_unique<XServer>(XServer::Options { 1024, 768, output });
+        ProgramOptions options;
+        options.command = { VAEL_E2E_PROBE };
+        options.environment = merged(sandbox.environment(), display->environment());
+        options.logDirectory = output;
+        options.name = "probe";
+        probe = std::make_unique<Program>(std::move(options));
+        ASSERT_TRUE(probe->waitForOutput("ready", 20s)) << probe->tail();
+        const auto found = display->waitForWindow(probe->pid(), 20s);
+        ASSERT_TRUE(found) << "no window of the probe\n" << probe->tail();
+        window.emplace(*found);
+        // Input is sent once the window has painted, as a user would wait to see it.
+        ASSERT_TRUE(waitForColour(swatch, red, "shown"));
+    }
+
+    void TearDown() override
+    {
+        if (probe) {
+            probe->stop();
+            if (HasFailure())
+                std::cerr << probe->tail();
+        }
+    }
+
+    // Waits until the window shows `colour` on most of `area`, keeping a picture of the step.
+    bool waitForColour(Area area, Rgb colour, const std::string& step)
+    {
+        std::optional<Screenshot> last;
+        const bool shown = wait_until(
+            [&] {
+                last = window->capture();
+                return last->shareNear(area, colour, 24) > 0.8;
+            },
+            10s, 50ms);
+        shots->save(*last, step);
+        return shown;
+    }
+
+    Sandbox sandbox;
+    std::filesystem::path output;
+    std::optional<StepShots> shots;
+    std::unique_ptr<XServer> display;
+    std::unique_ptr<Program> probe;
+    std::optional<Window> window;
+};
+
+TEST_F(DriverTest, FindsTheWindowWithItsTitleAndSize)
+{
+    EXPECT_EQ(window->title(), "Vael E2E Probe");
+    const Area area = window->geometry();
+    EXPECT_EQ(area.width, 480);
+    EXPECT_EQ(area.height, 260);
+    const auto named = display->waitForWindowNamed("^Vael E2E Probe$", 5s);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->id(), window->id());
+    shots->save(display->capture(), "whole-screen");
+}
+
+TEST_F(DriverTest, AClickChangesTheLabelAndTheSwatchInTheScreenshot)
+{
+    window->click(button.centre());
+    EXPECT_TRUE(probe->waitForOutput("clicked 1", 10s)) << probe->tail();
+    EXPECT_TRUE(waitForColour(swatch, green, "after-click"));
+    // The pointer is where the click was.
+    const Area area = window->geometry();
+    const Point pointer = display->pointer();
+    EXPECT_EQ(pointer.x, area.x + button.centre().x);
+    EXPECT_EQ(pointer.y, area.y + button.centre().y);
+}
+
+TEST_F(DriverTest, TypingReachesTheFieldThatWasClicked)
+{
+    window->click(textField.centre());
+    window->type("Clean Tone 7");
+    window->key({ "Return" });
+    EXPECT_TRUE(probe->waitForOutput("typed Clean Tone 7", 10s)) << probe->tail();
+    shots->save(window->capture(), "typed");
+}
+
+TEST_F(DriverTest, ADragMovesTheSliderToWhereItWasReleased)
+{
+    // From the thumb at the left end to three quarters of the track.
+    const Point from { slider.x + 6, slider.centre().y };
+    const Point to { slider.x + slider.width * 3 / 4, slider.centre().y };
+    window->drag(from, to);
+    ASSERT_TRUE(probe->waitForOutput("dragged ", 10s)) << probe->tail();
+    const std::string out = probe->output();
+    const double value = std::stod(out.substr(out.find("dragged ") + 8));
+    EXPECT_NEAR(value, 0.75, 0.06);
+    shots->save(window->capture(), "dragged");
+}
+
+TEST_F(DriverTest, ADoubleClickIsSeenAsOne)
+{
+    window->doubleClick(pad.centre());
+    EXPECT_TRUE(probe->waitForOutput("double-clicked", 10s)) << probe->tail();
+    EXPECT_TRUE(waitForColour({ pad.x, pad.y, 20, 20 }, blue, "double-clicked"));
+    EXPECT_EQ(probe->output().find("clicked 1"), std::string::npos) << "the pad is no button";
+}
+
+TEST(ScreenshotTest, PpmPixelsCropAndPngRoundTrip)
+{
+    // A 3 x 2 picture: red, green, blue / black, white, grey.
+    std::string ppm = "P6\n# made by hand\n3 2\n255\n";
+    for (const Rgb pixel : { Rgb { 255, 0, 0 }, Rgb { 0, 255, 0 }, Rgb { 0, 0, 255 }, Rgb { 0, 0, 0 },
+             Rgb { 255, 255, 255 }, Rgb { 128, 128, 128 } })
+        ppm += { static_cast<char>(pixel.r), static_cast<char>(pixel.g), static_cast<char>(pixel.b) };
+    const Screenshot shot = Screenshot::fromPpm(ppm);
+    EXPECT_EQ(shot.width(), 3);
+    EXPECT_EQ(shot.height(), 2);
+    EXPECT_EQ(shot.pixel({ 2, 0 }), (Rgb { 0, 0, 255 }));
+    EXPECT_EQ(shot.pixel({ 1, 1 }), (Rgb { 255, 255, 255 }));
+    EXPECT_DOUBLE_EQ(shot.shareNear({ 0, 0, 3, 2 }, Rgb { 0, 0, 0 }, 0), 1.0 / 6);
+    EXPECT_DOUBLE_EQ(shot.shareNear({ 1, 0, 10, 10 }, Rgb { 0, 255, 0 }, 0), 1.0 / 4) << "cut to the picture";
+    const Screenshot part = shot.crop({ 1, 1, 2, 1 });
+    EXPECT_EQ(part.width(), 2);
+    EXPECT_EQ(part.pixel({ 1, 0 }), (Rgb { 128, 128, 128 }));
+
+    for (const char* broken : { "P3\n1 1\n255\n", "P6\n2 2\n255\nabc", "P6\n1 1\n65535\nxxxxxx", "P6\n" })
+        EXPECT_THROW(Screenshot::fromPpm(broken), std::runtime_error) << broken;
+
+    // The PNG reads back through ImageMagick as the same pixels.
+    const auto path = test_output_directory() / "roundtrip.png";
+    shot.savePng(path);
+    const CommandResult back = run_command({ "import", "-version" });
+    if (!back.succeeded())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const CommandResult ppmBack
+        = run_command({ "stream", "-map", "rgb", "-storage-type", "char", path.string(), "-" });
+    ASSERT_TRUE(ppmBack.succeeded()) << ppmBack.err;
+    EXPECT_EQ(ppmBack.out, ppm.substr(ppm.size() - 18));
+}
+
+TEST(SessionBusTest, ServesAnUnlockedKeyringInsideTheSandbox)
+{
+    if (!on_path("secret-tool"))
+        GTEST_SKIP() << "secret-tool is not installed (Debian package libsecret-tools)";
+    Sandbox sandbox;
+    const auto output = test_output_directory();
+    std::optional<std::string> looked;
+    {
+        SessionBus bus(sandbox, output);
+        const Environment environment = merged(sandbox.environment(), bus.environment());
+        const CommandResult stored = run_command(
+            { "secret-tool", "store", "--label=e2e", "service", "vael-e2e" }, environment, 10s, "a-secret");
+        ASSERT_TRUE(stored.succeeded()) << stored.err;
+        const CommandResult found
+            = run_command({ "secret-tool", "lookup", "service", "vael-e2e" }, environment);
+        ASSERT_TRUE(found.succeeded()) << found.err;
+        looked = found.out;
+    }
+    EXPECT_EQ(looked, "a-secret");
+    // The keyring lives in the sandbox, not in the user's home.
+    EXPECT_TRUE(std::filesystem::exists(sandbox.folder("data") / "keyrings"));
+}
+
+} // namespace
+} // namespace qoru::e2e

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "driver/Window.h"
+
+#include "driver/XServer.h"
+
+#include <sstream>
+
+namespace qoru::e2e {
+
+Window::Window(const XServer& server, unsigned long id)
+    : server_(server)
+    , id_(id)
+{
+}
+
+Area Window::geometry() const
+{
+    Area area;
+    std::istringstream lines(server_.xdotool({ "getwindowgeometry", "--shell", std::to_string(id_) }));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::stoi(line.substr(equals + 1));
+        if (key == "X")
+            area.x = value;
+        else if (key == "Y")
+            area.y = value;
+        else if (key == "WIDTH")
+            area.width = value;
+        else if (key == "HEIGHT")
+            area.height = value;
+    }
+    return area;
+}
+
+std::string Window::title() const
+{
+    std::string name = server_.xdotool({ "getwindowname", std::to_string(id_) });
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    return name;
+}
+
+std::vector<std::string> Window::moveTo(Point at) const
+{
+    return { "mousemove", "--window", std::to_string(id_), "--sync", std::to_string(at.x),
+        std::to_string(at.y) };
+}
+
+void Window::moveMouse(Point at) const
+{
+    server_.xdotool(moveTo(at));
+}
+
+void Window::click(Point at, int button) const
+{
+    auto command = moveTo(at);
+    command.insert(command.end(), { "click", std::to_string(button) });
+    server_.xdotool(command);
+}
+
+void Window::doubleClick(Point at) const
+{
+    auto command = moveTo(at);
+    command.insert(command.end(), { "click", "--repeat", "2", "--delay", "60", "1" });
+    server_.xdotool(command);
+}
+
+void Window::drag(Point from, Point to, int steps) const
+{
+    std::vector<Point> path;
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i)
+        path.push_back({ from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps });
+    dragThrough(from, path);
+}
+
+void Window::dragThrough(Point from, const std::vector<Point>& path) const
+{
+    auto command = moveTo(from);
+    command.insert(command.end(), { "mousedown", "1" });
+    for (const Point& point : path) {
+        const auto move = moveTo(point);
+        command.insert(command.end(), move.begin(), move.end());
+    }
+    command.insert(command.end(), { "mouseup", "1" });
+    server_.xdotool(command);
+}
+
+void Window::scroll(Point at, int clicks) const
+{
+    if (clicks == 0)
+        return;
+    auto command = moveTo(at);
+    command.insert(command.end(),
+        { "click", "--repeat", std::to_string(std::abs(clicks)), "--delay", "30", clicks > 0 ? "5" : "4" });
+    server_.xdotool(command);
+}
+
+void Window::type(const std::string& text) const
+{
+    server_.xdotool({ "type", "--delay", "15", "--", text });
+}
+
+void Window::key(const std::vector<std::string>& keys) const
+{
+    std::vector<std::string> command { "key", "--delay", "30", "--" };
+    command.insert(command.end(), keys.begin(), keys.end());
+    server_.xdotool(command);
+}
+
+void Window::focus() const
+{
+    server_.xdotool({ "windowfocus", std::to_string(id_) });
+}
+
+Screenshot Window::capture() const
+{
+    return server_.captureWindow(id_);
+}
+
+} // namespace qoru::e2e
