@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The end-to-end driver against a JUCE window of its own: the window is found under a private X
-// server, clicks, double-clicks, drags and typing reach its controls as real input, and what they did
-// shows both on the program's output and in the screenshots, which are kept for each step.
+// The end-to-end driver against a JUCE window of its own on the simulated rig: the window is found
+// under a private X server, clicks, double-clicks, drags and typing reach its controls as real input,
+// what they did shows both on the program's output and in the screenshots, which are kept for each
+// step, and a click reaches the simulated amplifier through the real link.
 #include "driver/Artifacts.h"
-#include "driver/Sandbox.h"
+#include "driver/RigSession.h"
 #include "driver/Wait.h"
-#include "driver/Window.h"
-#include "driver/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@ constexpr Area button { 20, 20, 120, 40 };
 constexpr Area swatch { 160, 20, 100, 40 };
 constexpr Area textField { 20, 80, 300, 30 };
 constexpr Area slider { 20, 130, 300, 30 };
+constexpr Area sync { 340, 130, 120, 30 };
 constexpr Area pad { 20, 180, 140, 60 };
 constexpr Rgb red { 0xd0, 0x20, 0x20 };
 constexpr Rgb green { 0x20, 0xb0, 0x40 };
@@ -29,32 +29,29 @@ constexpr Rgb blue { 0x20, 0x50, 0xd0 };
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        output = test_output_directory();
-        shots.emplace(output);
-        display = std::make_unique<XServer>(XServer::Options { 1024, 768, output });
-        ProgramOptions options;
-        options.command = { VAEL_E2E_PROBE };
-        options.environment = merged(sandbox.environment(), display->environment());
-        options.logDirectory = output;
-        options.name = "probe";
-        probe = std::make_unique<Program>(std::move(options));
-        ASSERT_TRUE(probe->waitForOutput("ready", 20s)) << probe->tail();
-        const auto found = display->waitForWindow(probe->pid(), 20s);
-        ASSERT_TRUE(found) << "no window of the probe\n" << probe->tail();
-        window.emplace(*found);
-        // Input is sent once the window has painted, as a user would wait to see it.
-        ASSERT_TRUE(waitForColour(swatch, red, "shown"));
-    }
+    void SetUp() override { start({}); }
 
     void TearDown() override
     {
-        if (probe) {
-            probe->stop();
-            if (HasFailure())
-                std::cerr << probe->tail();
-        }
+        if (session && HasFailure())
+            std::cerr << session->tail();
+    }
+
+    void start(std::vector<std::string> plugs)
+    {
+        RigSession::Options options;
+        options.program = VAEL_E2E_PROBE;
+        options.plugs = std::move(plugs);
+        options.keyring = false;
+        options.screenWidth = 1024;
+        options.screenHeight = 768;
+        session.reset();
+        session = std::make_unique<RigSession>(std::move(options));
+        probe = &session->program();
+        window = &session->window();
+        ASSERT_TRUE(probe->waitForOutput("ready", 20s)) << probe->tail();
+        // Input is sent once the window has painted, as a user would wait to see it.
+        ASSERT_TRUE(waitForColour(swatch, red, "shown"));
     }
 
     // Waits until the window shows `colour` on most of `area`, keeping a picture of the step.
@@ -67,16 +64,13 @@ protected:
                 return last->shareNear(area, colour, 24) > 0.8;
             },
             10s, 50ms);
-        shots->save(*last, step);
+        session->keep(*last, step);
         return shown;
     }
 
-    Sandbox sandbox;
-    std::filesystem::path output;
-    std::optional<StepShots> shots;
-    std::unique_ptr<XServer> display;
-    std::unique_ptr<Program> probe;
-    std::optional<Window> window;
+    std::unique_ptr<RigSession> session;
+    Program* probe = nullptr;
+    Window* window = nullptr;
 };
 
 TEST_F(DriverTest, FindsTheWindowWithItsTitleAndSize)
@@ -85,10 +79,10 @@ TEST_F(DriverTest, FindsTheWindowWithItsTitleAndSize)
     const Area area = window->geometry();
     EXPECT_EQ(area.width, 480);
     EXPECT_EQ(area.height, 260);
-    const auto named = display->waitForWindowNamed("^Vael E2E Probe$", 5s);
+    const auto named = session->display().waitForWindowNamed("^Vael E2E Probe$", 5s);
     ASSERT_TRUE(named);
     EXPECT_EQ(named->id(), window->id());
-    shots->save(display->capture(), "whole-screen");
+    session->shot("whole-screen");
 }
 
 TEST_F(DriverTest, AClickChangesTheLabelAndTheSwatchInTheScreenshot)
@@ -98,7 +92,7 @@ TEST_F(DriverTest, AClickChangesTheLabelAndTheSwatchInTheScreenshot)
     EXPECT_TRUE(waitForColour(swatch, green, "after-click"));
     // The pointer is where the click was.
     const Area area = window->geometry();
-    const Point pointer = display->pointer();
+    const Point pointer = session->display().pointer();
     EXPECT_EQ(pointer.x, area.x + button.centre().x);
     EXPECT_EQ(pointer.y, area.y + button.centre().y);
 }
@@ -109,7 +103,7 @@ TEST_F(DriverTest, TypingReachesTheFieldThatWasClicked)
     window->type("Clean Tone 7");
     window->key({ "Return" });
     EXPECT_TRUE(probe->waitForOutput("typed Clean Tone 7", 10s)) << probe->tail();
-    shots->save(window->capture(), "typed");
+    session->keep(window->capture(), "typed");
 }
 
 TEST_F(DriverTest, ADragMovesTheSliderToWhereItWasReleased)
@@ -122,7 +116,7 @@ TEST_F(DriverTest, ADragMovesTheSliderToWhereItWasReleased)
     const std::string out = probe->output();
     const double value = std::stod(out.substr(out.find("dragged ") + 8));
     EXPECT_NEAR(value, 0.75, 0.06);
-    shots->save(window->capture(), "dragged");
+    session->keep(window->capture(), "dragged");
 }
 
 TEST_F(DriverTest, ADoubleClickIsSeenAsOne)
@@ -131,6 +125,35 @@ TEST_F(DriverTest, ADoubleClickIsSeenAsOne)
     EXPECT_TRUE(probe->waitForOutput("double-clicked", 10s)) << probe->tail();
     EXPECT_TRUE(waitForColour({ pad.x, pad.y, 20, 20 }, blue, "double-clicked"));
     EXPECT_EQ(probe->output().find("clicked 1"), std::string::npos) << "the pad is no button";
+}
+
+// Starts its own probe, with an amplifier plugged.
+class DriverLinkTest : public DriverTest {
+protected:
+    void SetUp() override { }
+};
+
+TEST_F(DriverLinkTest, AClickReachesTheSimulatedAmplifierThroughTheRealLinkAndUsbReportsReachTheWindow)
+{
+    start({ "a,vx50,bank=factory" });
+    ASSERT_TRUE(probe->waitForOutput("usb 1 attached", 10s)) << "the amplifier plugged at start";
+    EXPECT_EQ(session->amp("a").value("received", 1u), 0u);
+
+    window->click(sync.centre());
+    ASSERT_TRUE(probe->waitForOutput("synced ", 20s)) << probe->tail();
+    EXPECT_TRUE(probe->waitForOutput("synced 68/68", 1s)) << probe->output();
+    nlohmann::json state;
+    EXPECT_TRUE(session->waitForAmp(
+        "a", [](const nlohmann::json& s) { return s.value("received", 0u) >= 68u && s["phases"].empty(); },
+        10s, &state))
+        << state.dump();
+
+    session->rig().require("plug b vx25 update");
+    EXPECT_TRUE(probe->waitForOutput("usb 2 attached", 10s));
+    session->rig().require("unplug a");
+    session->rig().require("unplug b");
+    EXPECT_TRUE(probe->waitForOutput("usb 0 attached", 10s));
+    session->keep(window->capture(), "unplugged");
 }
 
 TEST(ScreenshotTest, PpmPixelsCropAndPngRoundTrip)

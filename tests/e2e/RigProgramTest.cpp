@@ -7,6 +7,7 @@
 #include "base/MakerVendorId.h"
 #include "driver/Artifacts.h"
 #include "driver/RigControl.h"
+#include "driver/RigSession.h"
 #include "driver/Sandbox.h"
 #include "driver/Wait.h"
 
@@ -38,8 +39,6 @@ protected:
             std::cerr << demo->tail();
     }
 
-    std::filesystem::path rigFolder() const { return sandbox.root() / "rig"; }
-
     std::unique_ptr<Program> start(
         std::vector<std::string> arguments, const std::string& name = "demo", Environment extra = {})
     {
@@ -53,16 +52,29 @@ protected:
         return std::make_unique<Program>(std::move(options));
     }
 
+    /// The demo as a session: its rig folder, sandbox and logs are the session's from then on.
     void startDemo()
     {
-        demo = start({ "--plug", "a,vx50,bank=factory", "--rig-dir", rigFolder().string() });
+        RigSession::Options options;
+        options.program = VAEL_SIM_RIG_DEMO;
+        options.plugs = { "a,vx50,bank=factory" };
+        options.display = false;
+        options.keyring = false;
+        session = std::make_unique<RigSession>(std::move(options));
+        demo = &session->program();
         ASSERT_TRUE(demo->waitForOutput("ready", 20s)) << demo->tail();
     }
+
+    std::filesystem::path rigFolder() const
+    {
+        return session ? session->rigFolder() : sandbox.root() / "rig";
+    }
+    const Sandbox& home() const { return session ? session->sandbox() : sandbox; }
 
     /// The environment a program the running demo starts would have (the rig set it for its process).
     Environment rigEnvironment() const
     {
-        return merged(sandbox.environment(),
+        return merged(home().environment(),
             { { "PATH", (rigFolder() / "bin").string() + ":" + std::getenv("PATH") },
                 { "VAEL_SERVICES_FILE", (rigFolder() / "services.json").string() },
                 { "VAEL_SIM_RIG", (rigFolder() / "control.socket").string() },
@@ -83,7 +95,9 @@ protected:
 
     Sandbox sandbox;
     std::filesystem::path output;
-    std::unique_ptr<Program> demo;
+    std::unique_ptr<RigSession> session;
+    std::unique_ptr<Program> own;
+    Program* demo = nullptr;
 };
 
 TEST_F(RigProgramTest, SocketAndStdinCommandsPlugAndUnplugWithUsbReports)
@@ -93,7 +107,7 @@ TEST_F(RigProgramTest, SocketAndStdinCommandsPlugAndUnplugWithUsbReports)
     const std::uint16_t dravik = sim::AmpIdentity::of(sim::AmpModel::DravikVX25).normalProductId;
     EXPECT_TRUE(demo->waitForOutput("usb added " + usb_id(vx50), 5s));
 
-    RigControl rig(rigFolder() / "control.socket");
+    RigControl& rig = session->rig();
     json state = rig.state("a");
     EXPECT_EQ(state["model"], "vx50");
     EXPECT_EQ(state["plugged"], true);
@@ -117,7 +131,7 @@ TEST_F(RigProgramTest, SocketAndStdinCommandsPlugAndUnplugWithUsbReports)
     EXPECT_EQ(other.require("list")["amps"].size(), 2u);
     EXPECT_EQ(rig.require("list")["amps"].size(), 2u);
 
-    EXPECT_EQ(demo->stop(), 0);
+    EXPECT_EQ(demo->stop(), 0) << "a signal ends it cleanly";
     EXPECT_FALSE(std::filesystem::exists(rigFolder() / "control.socket"));
 }
 
@@ -132,8 +146,7 @@ TEST_F(RigProgramTest, TheBrowserStandInSignsInAndHandsTheRedirectToTheRunningIn
         << opened.err;
     EXPECT_EQ(opened.err.find("code="), std::string::npos) << "the code is never printed";
     EXPECT_TRUE(demo->waitForOutput("sign-in redirect state=e2e-state-1 code=yes", 10s));
-    RigControl rig(rigFolder() / "control.socket");
-    EXPECT_EQ(rig.cloud()["requests"]["sign-in"], 1);
+    EXPECT_EQ(session->rig().cloud()["requests"]["sign-in"], 1);
 }
 
 struct OtherPage {
@@ -174,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(All, RigBrowserPages,
 
 TEST_F(RigProgramTest, BadOptionsExitWithTheUsage)
 {
-    demo = start({ "--plug", "a,vx99" });
+    own = start({ "--plug", "a,vx99" });
+    demo = own.get();
     EXPECT_EQ(demo->waitForExit(20s), 2);
     EXPECT_NE(demo->errors().find("unknown model vx99"), std::string::npos) << demo->errors();
     EXPECT_NE(demo->errors().find("--plug <id>,<model>"), std::string::npos) << demo->errors();
@@ -183,8 +197,9 @@ TEST_F(RigProgramTest, BadOptionsExitWithTheUsage)
 TEST_F(RigProgramTest, ARigStartedUnderARigStaysIdle)
 {
     const auto folder = sandbox.root() / "idle-rig";
-    demo = start({ "--plug", "a,vx25", "--rig-dir", folder.string() }, "idle-demo",
+    own = start({ "--plug", "a,vx25", "--rig-dir", folder.string() }, "idle-demo",
         { { "VAEL_SIM_RIG", (sandbox.root() / "no.socket").string() } });
+    demo = own.get();
     EXPECT_EQ(demo->waitForExit(20s), 1) << "no running instance took the arguments";
     EXPECT_FALSE(std::filesystem::exists(folder)) << "an idle rig makes nothing";
 }

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "driver/RigSession.h"
+
+#include "driver/Wait.h"
+
+#include <stdexcept>
+
+namespace qoru::e2e {
+
+RigSession::RigSession(Options options)
+    : output_(test_output_directory())
+    , shots_(output_)
+{
+    Environment environment = sandbox_.environment();
+    if (options.display) {
+        display_ = std::make_unique<XServer>(
+            XServer::Options { options.screenWidth, options.screenHeight, output_ });
+        environment = merged(environment, display_->environment());
+    }
+    if (options.keyring) {
+        bus_ = std::make_unique<SessionBus>(sandbox_, output_);
+        environment = merged(environment, bus_->environment());
+    }
+
+    ProgramOptions program;
+    program.command = { options.program.string(), "--rig-dir", rigFolder().string() };
+    for (const auto& plug : options.plugs)
+        program.command.insert(program.command.end(), { "--plug", plug });
+    program.command.insert(program.command.end(), options.arguments.begin(), options.arguments.end());
+    program.environment = merged(environment, options.environment);
+    program.logDirectory = output_;
+    program.name = options.program.filename().string();
+    program.pipeStdin = true;
+    program_ = std::make_unique<Program>(std::move(program));
+
+    rig_ = std::make_unique<RigControl>(rigFolder() / "control.socket");
+    try {
+        rig_->connect(options.startTimeout);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(std::string(error.what()) + "\n" + program_->tail());
+    }
+    if (display_) {
+        const auto found = display_->waitForWindow(program_->pid(), options.startTimeout);
+        if (!found)
+            throw std::runtime_error("no window of " + program_->name() + "\n" + program_->tail());
+        window_.emplace(*found);
+    }
+}
+
+RigSession::~RigSession()
+{
+    rig_.reset();
+    program_->stop();
+    bus_.reset();
+    display_.reset();
+}
+
+XServer& RigSession::display()
+{
+    if (!display_)
+        throw std::runtime_error("this session has no display");
+    return *display_;
+}
+
+Window& RigSession::window()
+{
+    if (!window_)
+        throw std::runtime_error("this session has no display");
+    return *window_;
+}
+
+Screenshot RigSession::shot(const std::string& step)
+{
+    Screenshot picture = display().capture();
+    shots_.save(picture, step);
+    return picture;
+}
+
+std::filesystem::path RigSession::keep(const Screenshot& picture, const std::string& step)
+{
+    return shots_.save(picture, step);
+}
+
+bool RigSession::waitForScreen(const std::string& step, const std::function<bool(const Screenshot&)>& holds,
+    std::chrono::milliseconds timeout)
+{
+    std::optional<Screenshot> last;
+    const bool held = wait_until(
+        [&] {
+            last = display().capture();
+            return holds(*last);
+        },
+        timeout, 50ms);
+    shots_.save(*last, step);
+    return held;
+}
+
+nlohmann::json RigSession::amp(const std::string& id, std::optional<int> slot)
+{
+    return rig_->state(id, slot);
+}
+
+bool RigSession::waitForAmp(const std::string& id, const std::function<bool(const nlohmann::json&)>& holds,
+    std::chrono::milliseconds timeout, nlohmann::json* last)
+{
+    return rig_->waitFor("state " + id, holds, timeout, last);
+}
+
+bool RigSession::waitForCloud(const std::function<bool(const nlohmann::json&)>& holds,
+    std::chrono::milliseconds timeout, nlohmann::json* last)
+{
+    return rig_->waitFor("cloud", holds, timeout, last);
+}
+
+} // namespace qoru::e2e
