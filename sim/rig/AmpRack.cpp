@@ -108,6 +108,8 @@ json AmpRack::plug(const PlugSpec& spec)
         } else {
             NormalModeAmp::Options options;
             options.presets = spec.bank;
+            options.pacedLikeUsbFullSpeed = spec.paced;
+            entry.paced = spec.paced;
             if (spec.firmwareVersion)
                 options.firmwareVersion = *spec.firmwareVersion;
             entry.normal = std::make_shared<NormalModeAmp>(entry.model, std::move(options));
@@ -159,8 +161,10 @@ json AmpRack::state(const std::string& id, std::optional<int> slot) const
     report["mode"] = entry.normal ? "normal" : "update";
     report["plugged"] = entry.device != nullptr;
     report["open"] = entry.device != nullptr && entry.device->openHandles() > 0;
-    if (entry.normal)
+    if (entry.normal) {
         report["silent"] = entry.silent;
+        report["paced"] = entry.paced;
+    }
     return report;
 }
 

@@ -65,6 +65,7 @@ private:
         std::shared_ptr<FirmwareUpdateAmp> update;
         std::shared_ptr<SimHidDevice> device; ///< null while unplugged
         bool silent = false;
+        bool paced = false;
     };
 
     void attachLocked(Entry& entry);

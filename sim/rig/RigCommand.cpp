@@ -103,13 +103,15 @@ std::optional<PlugSpec> parse_plug_words(const std::vector<std::string>& words, 
             bankGiven = true;
         } else if (word == "update") {
             spec.updateMode = true;
+        } else if (word == "paced") {
+            spec.paced = true;
         } else {
-            error = "unknown plug setting " + word + " (fw=<version>, bank=factory|empty, update)";
+            error = "unknown plug setting " + word + " (fw=<version>, bank=factory|empty, paced, update)";
             return std::nullopt;
         }
     }
-    if (spec.updateMode && (spec.firmwareVersion || bankGiven)) {
-        error = "fw= and bank= do not apply to an amplifier in firmware-update mode";
+    if (spec.updateMode && (spec.firmwareVersion || bankGiven || spec.paced)) {
+        error = "fw=, bank= and paced do not apply to an amplifier in firmware-update mode";
         return std::nullopt;
     }
     return spec;

@@ -20,6 +20,9 @@ struct PlugSpec {
     std::optional<std::string> firmwareVersion; ///< fw=<version>; the amplifier's default when unset
     PresetFill bank = PresetFill::Empty; ///< bank=factory|empty
     bool updateMode = false; ///< update: the amplifier is in firmware-update mode
+    /// paced: at most one report per millisecond each way, like USB full speed, so a synchronisation
+    /// takes as long as with a real amplifier (seconds, not milliseconds)
+    bool paced = false;
 };
 
 /// The commands of the rig's control channel, one per line (see SimulatedRig.h for the protocol).
@@ -52,9 +55,9 @@ struct ParsedCommand {
 /// The command of one line (words separated by blanks), or an error text. Pure.
 ParsedCommand parse_command(std::string_view line);
 
-/// The plug arguments after the word "plug" ("<id> [<model> [fw=<v>] [bank=factory|empty] [update]]"),
-/// shared by the control command and the --plug option (whose words are separated by commas). Sets
-/// `error` and returns nothing for a malformed list. Pure.
+/// The plug arguments after the word "plug" ("<id> [<model> [fw=<v>] [bank=factory|empty] [paced]
+/// [update]]"), shared by the control command and the --plug option (whose words are separated by commas).
+/// Sets `error` and returns nothing for a malformed list. Pure.
 std::optional<PlugSpec> parse_plug_words(const std::vector<std::string>& words, std::string& error);
 
 /// The command-line name of a model: "vx25", "vx40s", "vx50" or "dravik".

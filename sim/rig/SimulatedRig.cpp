@@ -141,11 +141,11 @@ SimulatedRig::~SimulatedRig()
 std::string SimulatedRig::usage()
 {
     return "simulated rig options:\n"
-           "  --plug <id>,<model>[,fw=<version>][,bank=factory|empty][,update]\n"
+           "  --plug <id>,<model>[,fw=<version>][,bank=factory|empty][,paced][,update]\n"
            "                   plug an amplifier at start; <model> is vx25, vx40s, vx50 or dravik\n"
            "  --rig-dir <dir>  the rig's private folder (control.socket, services.json)\n"
            "control commands (socket or stdin, one per line, JSON answers):\n"
-           "  plug <id> <model> [fw=<version>] [bank=factory|empty] [update]\n"
+           "  plug <id> <model> [fw=<version>] [bank=factory|empty] [paced] [update]\n"
            "  plug <id> | unplug <id> | silent <id> on|off | state <id> [slot=<n>] | cloud | list\n";
 }
 

@@ -33,11 +33,13 @@ namespace qoru::sim {
 /// The rig must outlive the application (destroy it after the application has shut down).
 ///
 /// Command-line options (removed from argc/argv; everything else stays, in order):
-///   --plug <id>,<model>[,fw=<version>][,bank=factory|empty][,update]
+///   --plug <id>,<model>[,fw=<version>][,bank=factory|empty][,paced][,update]
 ///                      plug an amplifier at start (repeatable; in order). <model> is vx25, vx40s,
 ///                      vx50 or dravik; fw= the firmware version it reports (default the simulated
 ///                      amplifier's, one every model supports); bank= what its 60 slots hold (default
-///                      empty presets); update: in firmware-update mode instead.
+///                      empty presets); paced: one report per millisecond each way like USB full
+///                      speed, so a synchronisation takes seconds as with a real amplifier; update: in
+///                      firmware-update mode instead.
 ///   --rig-dir <dir>    the rig's private folder (created with mode 0700 when missing; refused when it
 ///                      is not a real folder of this user that nobody else can reach). Default: a fresh
 ///                      folder "vael-sim-rig-XXXXXX" under $TMPDIR (else /tmp), removed at the end.
@@ -63,7 +65,7 @@ namespace qoru::sim {
 /// Control protocol: one command per line, on the socket or on standard input (answers to standard
 /// output); each command gets exactly one answer line, a JSON object with "ok": true, or "ok": false
 /// and "error" (nothing changes then). Slots count from 0.
-///   plug <id> <model> [fw=<version>] [bank=factory|empty] [update]
+///   plug <id> <model> [fw=<version>] [bank=factory|empty] [paced] [update]
 ///                      a new amplifier (also replacing an unplugged one of that id); the editor hears
 ///                      of the arrival through usbEventSource(). Answer: "id", "model", "mode"
 ///                      ("normal" or "update"), "productId".
@@ -72,7 +74,7 @@ namespace qoru::sim {
 ///   silent <id> on|off a normal-mode amplifier takes and applies commands but answers none
 ///   state <id> [slot=<n>]
 ///                      the amplifier's own state: "id", "model", "mode", "plugged", "open" (the editor
-///                      has it open). Normal mode: "silent", "firmware", "currentSlot", "dirty",
+///                      has it open). Normal mode: "silent", "paced", "firmware", "currentSlot", "dirty",
 ///                      "auditioning", "usbGain", "qaSlots" (-1 for none), "tuner", "phases", "presets"
 ///                      (the 60 names as stored), "current" (the working copy: "name" and "nodes", each
 ///                      {"nodeId", "unit", "parameters"}), "received" (commands received) and, with

@@ -25,7 +25,8 @@ std::string describe(const RigCommand& command)
                 const PlugSpec& s = c.spec;
                 return "plug " + s.id + (s.model ? " " + std::string(model_key(*s.model)) : "")
                     + (s.firmwareVersion ? " fw=" + *s.firmwareVersion : "")
-                    + (s.bank == PresetFill::Factory ? " factory" : "") + (s.updateMode ? " update" : "");
+                    + (s.bank == PresetFill::Factory ? " factory" : "") + (s.paced ? " paced" : "")
+                    + (s.updateMode ? " update" : "");
             } else if constexpr (std::is_same_v<C, RigCommand::Unplug>) {
                 return "unplug " + c.id;
             } else if constexpr (std::is_same_v<C, RigCommand::Silent>) {
@@ -61,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(All, RigCommandLines,
                           "plug amp-1 vx50 fw=1.0.3 factory", "" },
         LineCase { "PlugEmptyBankIsTheDefault", "plug a dravik bank=empty", "plug a dravik", "" },
         LineCase { "PlugUpdateMode", "plug b vx25 update", "plug b vx25 update", "" },
+        LineCase { "PlugPaced", "plug b vx40s paced bank=factory", "plug b vx40s factory paced", "" },
+        LineCase { "UpdateIsNeverPaced", "plug b vx25 update paced", "", "firmware-update mode" },
         LineCase { "PlugAgainById", "plug a", "plug a", "" },
         LineCase { "BlanksTabsAndCarriageReturn", "  unplug\ta \r", "unplug a", "" },
         LineCase { "SilentOn", "silent a on", "silent a on", "" },

@@ -112,11 +112,17 @@ TEST_F(RigProgramTest, SocketAndStdinCommandsPlugAndUnplugWithUsbReports)
     EXPECT_EQ(state["model"], "vx50");
     EXPECT_EQ(state["plugged"], true);
     EXPECT_NE(state["presets"][0], state["presets"][1]) << "a factory bank";
+    EXPECT_EQ(preset_name(state, 0), "GLASS   CLEAN") << "the padding goes, the inner blanks stay";
+    EXPECT_EQ(parameter(state["current"], "amp", "bright"), true);
+    EXPECT_TRUE(parameter(state["current"], "amp", "nothing").is_null());
+    EXPECT_TRUE(parameter(state["current"], "nowhere", "gain").is_null());
+    EXPECT_EQ(state["paced"], false);
 
-    demo->send("plug b dravik fw=1.0.0\n");
+    demo->send("plug b dravik fw=1.0.0 paced\n");
     EXPECT_TRUE(demo->waitForOutput(R"("id":"b")", 5s));
     EXPECT_TRUE(demo->waitForOutput("usb added " + usb_id(dravik), 5s));
     EXPECT_EQ(rig.state("b")["firmware"], "1.0.0");
+    EXPECT_EQ(rig.state("b")["paced"], true);
 
     rig.require("unplug a");
     EXPECT_TRUE(demo->waitForOutput("usb removed " + usb_id(vx50), 5s));

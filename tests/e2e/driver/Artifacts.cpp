@@ -11,7 +11,10 @@ namespace qoru::e2e {
 std::filesystem::path test_output_directory()
 {
     const char* base = std::getenv("VAEL_E2E_OUTPUT");
-    std::filesystem::path root = base != nullptr && *base != '\0' ? base : "e2e-output";
+    std::error_code error;
+    std::filesystem::path root = base != nullptr && *base != '\0'
+        ? std::filesystem::path(base)
+        : std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "output";
     std::string name = "no-test";
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
         name = std::string(test->test_suite_name()) + "." + test->name();

@@ -10,8 +10,8 @@ namespace qoru::e2e {
 
 /// The folder for the screenshots and logs of the GoogleTest test that runs now:
 /// "$VAEL_E2E_OUTPUT/<suite>.<test>" ('/' of parameterised names made '-'), emptied and made again.
-/// CTest sets VAEL_E2E_OUTPUT to the build tree's "tests/e2e/output"; without it, "e2e-output" in the
-/// working folder.
+/// CTest sets VAEL_E2E_OUTPUT to the build tree's "tests/e2e/output"; without it, "output" beside the
+/// test program (the same folder for a test program of tests/e2e).
 std::filesystem::path test_output_directory();
 
 /// Screenshots of a test's steps, numbered in the order they were taken: "01-<step>.png", ...

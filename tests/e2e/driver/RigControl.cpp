@@ -122,4 +122,25 @@ bool RigControl::waitFor(const std::string& line, const std::function<bool(const
         timeout, 50ms);
 }
 
+std::string preset_name(const nlohmann::json& state, int slot)
+{
+    const auto& presets = state.at("presets");
+    std::string name = presets.at(static_cast<std::size_t>(slot)).get<std::string>();
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+nlohmann::json parameter(
+    const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId)
+{
+    for (const auto& node : preset.value("nodes", nlohmann::json::array())) {
+        if (node.value("nodeId", std::string()) != nodeId)
+            continue;
+        const auto parameters = node.value("parameters", nlohmann::json::object());
+        const auto found = parameters.find(parameterId);
+        return found == parameters.end() ? nlohmann::json() : *found;
+    }
+    return nlohmann::json();
+}
+
 } // namespace qoru::e2e

@@ -45,4 +45,12 @@ private:
     std::string pending_;
 };
 
+/// The stored name of `slot` in a "state" answer, without the blanks the amplifier pads names with.
+std::string preset_name(const nlohmann::json& state, int slot);
+
+/// A parameter's value in a preset of a "state" answer (its "current" or "slot"); null when the preset
+/// has no such node or parameter.
+nlohmann::json parameter(
+    const nlohmann::json& preset, const std::string& nodeId, const std::string& parameterId);
+
 } // namespace qoru::e2e
