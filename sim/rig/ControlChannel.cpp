@@ -122,10 +122,12 @@ void ControlChannel::run()
         std::vector<pollfd> fds { { wakeFd_, POLLIN, 0 }, { listenFd_, POLLIN, 0 } };
         for (const Reader& reader : readers)
             fds.push_back({ reader.fd, POLLIN, 0 });
+        // Only these were polled: a connection accepted below is read from the next round on.
+        const std::size_t polled = readers.size();
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
-            return;
+            break;
         }
         if (fds[0].revents != 0)
             break;
@@ -142,7 +144,7 @@ void ControlChannel::run()
             }
         }
         std::vector<int> finished;
-        for (std::size_t i = 0; i < readers.size(); ++i) {
+        for (std::size_t i = 0; i < polled; ++i) {
             Reader& reader = readers[i];
             if (fds[i + 2].revents == 0)
                 continue;

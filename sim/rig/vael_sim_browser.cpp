@@ -147,9 +147,7 @@ int sign_in(const Services& services, const std::string& base, const std::string
     return launch_editor(redirect);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc != 2) {
         std::cerr << "usage: vael-sim-browser <url>\n";
@@ -168,4 +166,15 @@ int main(int argc, char** argv)
         return 0;
     }
     return sign_in(*services, base, url);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int code = run(argc, argv);
+    // Ends at once with the result: the HTTP library keeps its pooled TLS connection state for reuse
+    // and winds it down on its own threads, which a one-page browser would only wait for.
+    std::cerr.flush();
+    std::_Exit(code);
 }
