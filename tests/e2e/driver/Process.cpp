@@ -149,6 +149,15 @@ bool on_path(const std::string& name)
     return false;
 }
 
+std::vector<std::string> not_on_path(std::initializer_list<const char*> names)
+{
+    std::vector<std::string> missing;
+    for (const char* name : names)
+        if (!on_path(name))
+            missing.emplace_back(name);
+    return missing;
+}
+
 CommandResult run_command(const std::vector<std::string>& command, const Environment& environment,
     std::chrono::milliseconds timeout, const std::string& input)
 {

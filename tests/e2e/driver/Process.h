@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ CommandResult run_command(const std::vector<std::string>& command, const Environ
 
 /// Whether an executable of that name is on PATH.
 bool on_path(const std::string& name);
+/// Those of `names` that are not on PATH, in order.
+std::vector<std::string> not_on_path(std::initializer_list<const char*> names);
 
 struct ProgramOptions {
     std::vector<std::string> command; ///< argv; argv[0] is looked up on PATH

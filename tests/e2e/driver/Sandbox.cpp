@@ -50,11 +50,7 @@ Environment Sandbox::environment() const
 
 std::vector<std::string> SessionBus::missingTools()
 {
-    std::vector<std::string> missing;
-    for (const char* tool : { "dbus-daemon", "dbus-send", "gnome-keyring-daemon" })
-        if (!on_path(tool))
-            missing.emplace_back(tool);
-    return missing;
+    return not_on_path({ "dbus-daemon", "dbus-send", "gnome-keyring-daemon" });
 }
 
 SessionBus::SessionBus(const Sandbox& sandbox, const std::filesystem::path& logDirectory)

@@ -37,11 +37,7 @@ std::string joined(const std::vector<std::string>& words)
 
 std::vector<std::string> XServer::missingTools()
 {
-    std::vector<std::string> missing;
-    for (const char* tool : { "Xvfb", "xdotool", "import" })
-        if (!on_path(tool))
-            missing.emplace_back(tool);
-    return missing;
+    return not_on_path({ "Xvfb", "xdotool", "import" });
 }
 
 XServer::XServer(Options options)
