@@ -8,12 +8,16 @@
 //
 // Lines on stdout: "ready", "usb added|removed <vendor>:<product>" (hexadecimal),
 // "hand-off <n> argument(s)", "sign-in redirect state=<state> code=yes|no", and the rig's answers to
-// stdin commands. Exit 0 after a signal or a hand-off, 1 when it cannot run, 2 for bad options.
+// stdin commands; log lines go to stderr. Exit 0 after a signal or a hand-off, 1 when it cannot run, 2
+// for bad options.
 
 #include "base/MakerVendorId.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsbHotplugMonitor.h"
 #include "rig/SimulatedRig.h"
+
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <csignal>
 #include <cstdio>
@@ -73,6 +77,9 @@ std::string usb_line(const qoru::platform::UsbEvent& event)
 
 int main(int argc, char** argv)
 {
+    // Log lines go to stderr, so stdout carries only the lines above; set up before any thread logs.
+    spdlog::set_default_logger(spdlog::stderr_logger_mt("demo"));
+
     // Signals arrive through a descriptor: blocked before the rig starts its threads, which inherit
     // the mask, so none of them is ended by one.
     sigset_t stop;

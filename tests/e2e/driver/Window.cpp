@@ -64,7 +64,9 @@ void Window::click(Point at, int button) const
 void Window::doubleClick(Point at) const
 {
     auto command = moveTo(at);
-    command.insert(command.end(), { "click", "--repeat", "2", "--delay", "60", "1" });
+    // Two clicks in one burst: a pause between them, stretched on a busy machine, must not turn them
+    // into two single clicks.
+    command.insert(command.end(), { "click", "1", "click", "1" });
     server_.xdotool(command);
 }
 
