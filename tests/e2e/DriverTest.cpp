@@ -49,7 +49,7 @@ protected:
         session = std::make_unique<RigSession>(std::move(options));
         probe = &session->program();
         window = &session->window();
-        ASSERT_TRUE(probe->waitForOutput("ready", 20s)) << probe->tail();
+        ASSERT_TRUE(session->waitForOutput("ready", 20s)) << probe->tail();
         // Input is sent once the window has painted, as a user would wait to see it.
         ASSERT_TRUE(waitForColour(swatch, red, "shown"));
     }
@@ -60,6 +60,7 @@ protected:
         std::optional<Screenshot> last;
         const bool shown = wait_until(
             [&] {
+                window->wake();
                 last = window->capture();
                 return last->shareNear(area, colour, 24) > 0.8;
             },
@@ -88,7 +89,7 @@ TEST_F(DriverTest, FindsTheWindowWithItsTitleAndSize)
 TEST_F(DriverTest, AClickChangesTheLabelAndTheSwatchInTheScreenshot)
 {
     window->click(button.centre());
-    EXPECT_TRUE(probe->waitForOutput("clicked 1", 10s)) << probe->tail();
+    EXPECT_TRUE(session->waitForOutput("clicked 1", 10s)) << probe->tail();
     EXPECT_TRUE(waitForColour(swatch, green, "after-click"));
     // The pointer is where the click was.
     const Area area = window->geometry();
@@ -102,7 +103,7 @@ TEST_F(DriverTest, TypingReachesTheFieldThatWasClicked)
     window->click(textField.centre());
     window->type("Clean Tone 7");
     window->key({ "Return" });
-    EXPECT_TRUE(probe->waitForOutput("typed Clean Tone 7", 10s)) << probe->tail();
+    EXPECT_TRUE(session->waitForOutput("typed Clean Tone 7", 10s)) << probe->tail();
     session->keep(window->capture(), "typed");
 }
 
@@ -112,7 +113,7 @@ TEST_F(DriverTest, ADragMovesTheSliderToWhereItWasReleased)
     const Point from { slider.x + 6, slider.centre().y };
     const Point to { slider.x + slider.width * 3 / 4, slider.centre().y };
     window->drag(from, to);
-    ASSERT_TRUE(probe->waitForOutput("dragged ", 10s)) << probe->tail();
+    ASSERT_TRUE(session->waitForOutput("dragged ", 10s)) << probe->tail();
     const std::string out = probe->output();
     const double value = std::stod(out.substr(out.find("dragged ") + 8));
     EXPECT_NEAR(value, 0.75, 0.06);
@@ -122,7 +123,7 @@ TEST_F(DriverTest, ADragMovesTheSliderToWhereItWasReleased)
 TEST_F(DriverTest, ADoubleClickIsSeenAsOne)
 {
     window->doubleClick(pad.centre());
-    EXPECT_TRUE(probe->waitForOutput("double-clicked", 10s)) << probe->tail();
+    EXPECT_TRUE(session->waitForOutput("double-clicked", 10s)) << probe->tail();
     EXPECT_TRUE(waitForColour({ pad.x, pad.y, 20, 20 }, blue, "double-clicked"));
     EXPECT_EQ(probe->output().find("clicked 1"), std::string::npos) << "the pad is no button";
 }
@@ -136,12 +137,12 @@ protected:
 TEST_F(DriverLinkTest, AClickReachesTheSimulatedAmplifierThroughTheRealLinkAndUsbReportsReachTheWindow)
 {
     start({ "a,vx50,bank=factory" });
-    ASSERT_TRUE(probe->waitForOutput("usb 1 attached", 10s)) << "the amplifier plugged at start";
+    ASSERT_TRUE(session->waitForOutput("usb 1 attached", 10s)) << "the amplifier plugged at start";
     EXPECT_EQ(session->amp("a").value("received", 1u), 0u);
 
     window->click(sync.centre());
-    ASSERT_TRUE(probe->waitForOutput("synced ", 20s)) << probe->tail();
-    EXPECT_TRUE(probe->waitForOutput("synced 68/68", 1s)) << probe->output();
+    ASSERT_TRUE(session->waitForOutput("synced ", 20s)) << probe->tail();
+    EXPECT_TRUE(session->waitForOutput("synced 68/68", 1s)) << probe->output();
     nlohmann::json state;
     EXPECT_TRUE(session->waitForAmp(
         "a", [](const nlohmann::json& s) { return s.value("received", 0u) >= 68u && s["phases"].empty(); },
@@ -149,10 +150,10 @@ TEST_F(DriverLinkTest, AClickReachesTheSimulatedAmplifierThroughTheRealLinkAndUs
         << state.dump();
 
     session->rig().require("plug b vx25 update");
-    EXPECT_TRUE(probe->waitForOutput("usb 2 attached", 10s));
+    EXPECT_TRUE(session->waitForOutput("usb 2 attached", 10s));
     session->rig().require("unplug a");
     session->rig().require("unplug b");
-    EXPECT_TRUE(probe->waitForOutput("usb 0 attached", 10s));
+    EXPECT_TRUE(session->waitForOutput("usb 0 attached", 10s));
     session->keep(window->capture(), "unplugged");
 }
 

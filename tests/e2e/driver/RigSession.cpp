@@ -85,14 +85,18 @@ bool RigSession::waitForScreen(const std::string& step, const std::function<bool
     std::chrono::milliseconds timeout)
 {
     std::optional<Screenshot> last;
-    const bool held = wait_until(
-        [&] {
-            last = display().capture();
-            return holds(*last);
-        },
+    const bool held = wait_until(awake([&] {
+        last = display().capture();
+        return holds(*last);
+    }),
         timeout, 50ms);
     shots_.save(*last, step);
     return held;
+}
+
+bool RigSession::waitForOutput(const std::string& needle, std::chrono::milliseconds timeout)
+{
+    return wait_until(awake([&] { return program_->output().find(needle) != std::string::npos; }), timeout);
 }
 
 nlohmann::json RigSession::amp(const std::string& id, std::optional<int> slot)
@@ -103,13 +107,13 @@ nlohmann::json RigSession::amp(const std::string& id, std::optional<int> slot)
 bool RigSession::waitForAmp(const std::string& id, const std::function<bool(const nlohmann::json&)>& holds,
     std::chrono::milliseconds timeout, nlohmann::json* last)
 {
-    return rig_->waitFor("state " + id, holds, timeout, last);
+    return rig_->waitFor("state " + id, awake(holds), timeout, last);
 }
 
 bool RigSession::waitForCloud(const std::function<bool(const nlohmann::json&)>& holds,
     std::chrono::milliseconds timeout, nlohmann::json* last)
 {
-    return rig_->waitFor("cloud", holds, timeout, last);
+    return rig_->waitFor("cloud", awake(holds), timeout, last);
 }
 
 } // namespace qoru::e2e

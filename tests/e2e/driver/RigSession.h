@@ -26,7 +26,9 @@ namespace qoru::e2e {
 /// its logs and the screenshot of each step (test_output_directory()).
 ///
 /// Construct it inside a GoogleTest test (the output folder is named after it). Every wait has a
-/// deadline; every failure to start throws std::runtime_error with the program's output.
+/// deadline and, with a display, wakes the program's window at each look (Window::wake), so input the
+/// program has not handled yet cannot wait unseen; every failure to start throws std::runtime_error
+/// with the program's output.
 class RigSession {
 public:
     struct Options {
@@ -70,6 +72,10 @@ public:
     bool waitForScreen(const std::string& step, const std::function<bool(const Screenshot&)>& holds,
         std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    /// Waits until the program's standard output holds `needle`.
+    bool waitForOutput(
+        const std::string& needle, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
     /// The amplifier's own state (the rig's "state" answer).
     nlohmann::json amp(const std::string& id, std::optional<int> slot = std::nullopt);
     /// Waits until `holds` accepts the amplifier's state; the last state is in `last` when given.
@@ -83,6 +89,16 @@ public:
     std::string tail() const { return program_->tail(); }
 
 private:
+    /// `holds`, after waking the window.
+    template <typename Holds> auto awake(Holds holds)
+    {
+        return [this, holds](const auto&... seen) {
+            if (window_)
+                window_->wake();
+            return holds(seen...);
+        };
+    }
+
     std::filesystem::path output_;
     Sandbox sandbox_;
     StepShots shots_;

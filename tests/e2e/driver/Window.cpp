@@ -49,25 +49,43 @@ std::vector<std::string> Window::moveTo(Point at) const
         std::to_string(at.y) };
 }
 
+std::vector<std::string> Window::withWake(std::vector<std::string> command) const
+{
+    // JUCE's X11 loop reads events only when the connection's descriptor turns readable. An X call
+    // the program makes meanwhile (a timer asking where the pointer is) can pull the last events of
+    // a burst into Xlib's queue, where they wait for the next event to arrive: on a desktop one always
+    // comes, on a bare X server it may never. A property change on the window, twice a moment apart,
+    // is that next event.
+    for (int i = 0; i < 2; ++i)
+        command.insert(
+            command.end(), { "sleep", "0.03", "set_window", "--role", "vael-e2e-wake", std::to_string(id_) });
+    return command;
+}
+
+void Window::wake() const
+{
+    server_.xdotool({ "set_window", "--role", "vael-e2e-wake", std::to_string(id_) });
+}
+
 void Window::moveMouse(Point at) const
 {
-    server_.xdotool(moveTo(at));
+    server_.xdotool(withWake(moveTo(at)));
 }
 
 void Window::click(Point at, int button) const
 {
     auto command = moveTo(at);
     command.insert(command.end(), { "click", std::to_string(button) });
-    server_.xdotool(command);
+    server_.xdotool(withWake(std::move(command)));
 }
 
 void Window::doubleClick(Point at) const
 {
     auto command = moveTo(at);
-    // Two clicks in one burst: a pause between them, stretched on a busy machine, must not turn them
-    // into two single clicks.
+    // Two clicks in one burst, with no motion between them: a pause between them, stretched on a busy
+    // machine, must not turn them into two single clicks.
     command.insert(command.end(), { "click", "1", "click", "1" });
-    server_.xdotool(command);
+    server_.xdotool(withWake(std::move(command)));
 }
 
 void Window::drag(Point from, Point to, int steps) const
@@ -88,7 +106,7 @@ void Window::dragThrough(Point from, const std::vector<Point>& path) const
         command.insert(command.end(), move.begin(), move.end());
     }
     command.insert(command.end(), { "mouseup", "1" });
-    server_.xdotool(command);
+    server_.xdotool(withWake(std::move(command)));
 }
 
 void Window::scroll(Point at, int clicks) const
@@ -98,19 +116,19 @@ void Window::scroll(Point at, int clicks) const
     auto command = moveTo(at);
     command.insert(command.end(),
         { "click", "--repeat", std::to_string(std::abs(clicks)), "--delay", "30", clicks > 0 ? "5" : "4" });
-    server_.xdotool(command);
+    server_.xdotool(withWake(std::move(command)));
 }
 
 void Window::type(const std::string& text) const
 {
-    server_.xdotool({ "type", "--delay", "15", "--", text });
+    server_.xdotool(withWake({ "type", "--delay", "15", "--", text }));
 }
 
 void Window::key(const std::vector<std::string>& keys) const
 {
     std::vector<std::string> command { "key", "--delay", "30", "--" };
     command.insert(command.end(), keys.begin(), keys.end());
-    server_.xdotool(command);
+    server_.xdotool(withWake(std::move(command)));
 }
 
 void Window::focus() const

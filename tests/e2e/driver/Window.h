@@ -12,8 +12,9 @@ class XServer;
 
 /// One top-level window on an XServer, driven as a user would: every position is in the window's own
 /// pixels (0, 0 is its top-left corner), and every action goes through the X server's input (XTEST),
-/// so the program sees real pointer and key events, with the pointer moved there first. Throws
-/// std::runtime_error when xdotool fails. The server must outlive it.
+/// so the program sees real pointer and key events, with the pointer moved there first. Every action
+/// ends with two wake-ups of the window (see wake()). Throws std::runtime_error when xdotool fails.
+/// The server must outlive it.
 class Window {
 public:
     Window(const XServer& server, unsigned long id);
@@ -38,12 +39,18 @@ public:
     void key(const std::vector<std::string>& keys) const;
     /// Gives the window the keyboard focus.
     void focus() const;
+    /// Changes a property of the window that no program reads (WM_WINDOW_ROLE), so the program gets an
+    /// event: JUCE's X11 loop handles X events only when one arrives, and input that another X call
+    /// pulled into Xlib's queue would otherwise wait there. Waits that watch the program call it.
+    void wake() const;
 
     /// The window's contents now.
     Screenshot capture() const;
 
 private:
     std::vector<std::string> moveTo(Point at) const;
+    /// `command` followed by two wake-ups 30 ms apart.
+    std::vector<std::string> withWake(std::vector<std::string> command) const;
 
     const XServer& server_;
     unsigned long id_;
