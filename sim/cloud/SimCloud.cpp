@@ -137,6 +137,8 @@ struct SimCloud::State {
     }.dump();
     std::string accountId = "acct-7c41e0d2";
     std::int64_t tokenLifetime = 3600;
+    std::string codeSuffix;
+    bool redirectWithToken = false;
     std::set<std::string> codes;
     // The S256 challenge a code was issued under; its exchange must bring the matching verifier.
     std::map<std::string, std::string> challenges;
@@ -194,19 +196,34 @@ struct SimCloud::State {
         if (!clientId.empty() && field("client_id") != clientId) {
             return error_reply(400, "invalid_client");
         }
-        const std::string code = token("code");
-        codes.insert(code);
-        if (!field("code_challenge").empty()) {
-            if (field("code_challenge_method") != "S256") {
-                return error_reply(400, "invalid_request");
+        if (!field("code_challenge").empty() && field("code_challenge_method") != "S256") {
+            return error_reply(400, "invalid_request");
+        }
+        std::string grant;
+        if (redirectWithToken) {
+            const std::string access = token("access");
+            accessTokens.insert(access);
+            grant = "access_token=" + web::uri::encode_data_string(access) + "&token_type=bearer";
+        } else {
+            const std::string code = issueCode();
+            if (!field("code_challenge").empty()) {
+                challenges[code] = field("code_challenge");
             }
-            challenges[code] = field("code_challenge");
+            grant = "code=" + web::uri::encode_data_string(code);
         }
         ScriptedReply reply = ScriptedReply::empty(302);
         const std::string redirect = field("redirect_uri");
-        reply.headers["Location"] = redirect + (redirect.find('?') == std::string::npos ? "?" : "&")
-            + "code=" + code + "&state=" + web::uri::encode_data_string(field("state"));
+        reply.headers["Location"] = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + grant
+            + "&state=" + web::uri::encode_data_string(field("state"));
         return reply;
+    }
+
+    // Callers hold the mutex.
+    std::string issueCode()
+    {
+        std::string code = token("code") + codeSuffix;
+        codes.insert(code);
+        return code;
     }
 
     ScriptedReply tokenExchange(const RecordedRequest& request)
@@ -535,9 +552,19 @@ void SimCloud::setTokenLifetime(std::int64_t seconds)
 std::string SimCloud::issueCode()
 {
     std::lock_guard lock(state_->mutex);
-    const std::string code = state_->token("code");
-    state_->codes.insert(code);
-    return code;
+    return state_->issueCode();
+}
+
+void SimCloud::setCodeSuffix(std::string suffix)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->codeSuffix = std::move(suffix);
+}
+
+void SimCloud::setLoginRedirectsWithToken(bool token)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->redirectWithToken = token;
 }
 
 bool SimCloud::refreshTokenValid(const std::string& refreshToken) const

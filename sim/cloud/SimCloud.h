@@ -15,7 +15,8 @@ namespace qoru::sim {
 /// the account API, the user service, the product API (backups and the firmware catalogue) and the
 /// analytics service, each a SimService on its own port. By default they behave as the real ones do for
 /// one account:
-///  - sign-in: GET /login redirects (302) to the redirect_uri with a fresh code and the given state;
+///  - sign-in: GET /login redirects (302) to the redirect_uri with a fresh code and the given state, both
+///    form-encoded;
 ///    POST /oauth2/token (form body) exchanges a code once, or a refresh token, for tokens (a code asked
 ///    for with an S256 code_challenge needs the matching code_verifier); GET
 ///    /oauth2/userInfo (access token) gives the profile; GET /logout ends the session's tokens.
@@ -62,6 +63,12 @@ public:
     void setTokenLifetime(std::int64_t seconds);
     /// A code the token endpoint accepts once, as if the user had signed in in the browser.
     std::string issueCode();
+    /// Text appended to every code issued from now on (default none): a service may put characters into
+    /// its codes that a URI reserves, such as "a/b+c=d".
+    void setCodeSuffix(std::string suffix);
+    /// With `token`, GET /login redirects with an access token that the service honours (and
+    /// "token_type=bearer") in place of the code, as a service answering a request for a token would.
+    void setLoginRedirectsWithToken(bool token);
     /// Whether a refresh token is currently honoured.
     bool refreshTokenValid(const std::string& refreshToken) const;
     /// How many account deletions were accepted.

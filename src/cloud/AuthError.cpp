@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/AuthError.h"
 
-#include <algorithm>
+#include "cloud/FormData.h"
 
 namespace qoru::connect::auth {
 
@@ -19,10 +19,8 @@ std::string make_generic_error(const std::string& error, const std::string& desc
 {
     std::string text = generic_error_prefix + "\n\n";
     if (!description.empty()) {
-        // Form encoding first: a "+" the URL carries as "%2B" must survive as a plus sign.
-        std::string spaced = description;
-        std::replace(spaced.begin(), spaced.end(), '+', ' ');
-        text += web::uri::decode(spaced);
+        // Form encoding: a "+" the URL carries as "%2B" survives as a plus sign.
+        text += form::decode(description);
         if (error.empty()) {
             text += "\n\n";
         }

@@ -5,6 +5,7 @@
 #include "cloud/ApplicationVersion.h"
 #include "cloud/AuthError.h"
 #include "cloud/ClientConfig.h"
+#include "cloud/OAuth2Exception.h"
 #include "cloud/OAuth2Strings.h"
 #include "cloud/ServiceSettings.h"
 
@@ -60,10 +61,17 @@ std::string AuthState::startLogin()
 pplx::task<std::exception_ptr> AuthState::authenticate(const std::string& redirectedUrl)
 {
     const web::uri redirected(redirectedUrl);
+    auto [copy, generation] = snapshot();
+    // First: only the redirect of the sign-in in progress may report an error or bring a code.
+    try {
+        copy->verify_redirect(redirected);
+    } catch (const oauth2::foreign_redirect& refused) {
+        spdlog::warn("talsen-connect: sign-in redirect ignored: {}", refused.what());
+        throw;
+    }
     if (const auto error = auth::get_auth_error(redirected)) {
         return pplx::task_from_result(std::make_exception_ptr(std::runtime_error(*error)));
     }
-    auto [copy, generation] = snapshot();
     return runExchange(std::move(copy), generation, OnFailure::Keep,
         [redirected](oauth2::oauth2_config& config, oauth2::token_json_callback callback) {
             return config.token_from_redirected_uri(redirected, std::move(callback));

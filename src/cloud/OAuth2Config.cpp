@@ -2,6 +2,7 @@
 #include "cloud/OAuth2Config.h"
 
 #include "cloud/ClientConfig.h"
+#include "cloud/FormData.h"
 #include "cloud/OAuth2Exception.h"
 #include "cloud/OAuth2Secrets.h"
 #include "cloud/OAuth2Strings.h"
@@ -84,34 +85,60 @@ std::string oauth2_config::build_authorization_uri(bool generate_state)
     return builder.to_string();
 }
 
-pplx::task<void> oauth2_config::token_from_redirected_uri(
-    const web::uri& redirected_uri, token_json_callback on_token_json)
+std::map<std::string, std::string> oauth2_config::verify_redirect(const web::uri& redirected_uri) const
 {
-    const auto query
-        = web::uri::split_query(m_implicit_grant ? redirected_uri.fragment() : redirected_uri.query());
-
-    const auto state = query.find(strings::state);
-    if (state == query.end()) {
-        return pplx::task_from_exception<void>(
-            oauth2_exception("parameter 'state' missing from redirected URI."));
+    // Parsed URIs hold scheme and host in lower case and an empty path as "/".
+    const web::uri expected(m_redirect_uri);
+    if (redirected_uri.scheme() != expected.scheme() || redirected_uri.user_info() != expected.user_info()
+        || redirected_uri.host() != expected.host() || redirected_uri.port() != expected.port()
+        || redirected_uri.path() != expected.path()) {
+        throw foreign_redirect("redirected URI is not the redirect URI of this client.");
+    }
+    std::map<std::string, std::string> parameters;
+    try {
+        parameters = form::fields(m_implicit_grant ? redirected_uri.fragment() : redirected_uri.query());
+    } catch (const web::uri_exception&) {
+        throw foreign_redirect("redirected URI has a parameter that is not validly percent-encoded.");
+    }
+    const auto state = parameters.find(strings::state);
+    if (state == parameters.end()) {
+        throw foreign_redirect("parameter 'state' missing from redirected URI.");
     }
     // No authorization URL has been built: an empty expected state must not admit a redirect that
     // somebody else made up (it would sign this editor in to their account).
     if (m_state.empty()) {
-        return pplx::task_from_exception<void>(
-            oauth2_exception("redirected URI received before a sign-in was started."));
+        throw foreign_redirect("redirected URI received before a sign-in was started.");
     }
+    // Neither state is named: the expected one belongs to a sign-in that is still open.
     if (state->second != m_state) {
-        return pplx::task_from_exception<void>(oauth2_exception("redirected URI parameter 'state'='"
-            + state->second + "' does not match state='" + m_state + "'."));
+        throw foreign_redirect("redirected URI parameter 'state' does not match the sign-in in progress.");
+    }
+    return parameters;
+}
+
+pplx::task<void> oauth2_config::token_from_redirected_uri(
+    const web::uri& redirected_uri, token_json_callback on_token_json)
+{
+    std::map<std::string, std::string> parameters;
+    try {
+        parameters = verify_redirect(redirected_uri);
+    } catch (...) {
+        return pplx::task_from_exception<void>(std::current_exception());
     }
 
-    const auto code = query.find(strings::code);
-    if (code != query.end()) {
+    const auto code = parameters.find(strings::code);
+    if (code != parameters.end()) {
+        // A token next to the code is left alone: only the exchange, which proves the verifier, gives one.
         return token_from_code(code->second, std::move(on_token_json));
     }
-    const auto access_token = query.find(strings::access_token);
-    if (access_token != query.end()) {
+    const auto access_token = parameters.find(strings::access_token);
+    if (access_token != parameters.end()) {
+        if (!m_implicit_grant) {
+            // Whoever can hand this editor a URL of its scheme could choose the account it signs in to.
+            return pplx::task_from_exception<void>(oauth2_exception("redirected URI carries an "
+                                                                    "'access_token', which a sign-in that "
+                                                                    "asked for a code does not take."));
+        }
         oauth2_token token;
         token.access_token = access_token->second;
         set_token(std::move(token));

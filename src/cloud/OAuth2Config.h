@@ -9,6 +9,7 @@
 #include <pplx/pplxtasks.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace qoru::connect::oauth2 {
@@ -24,8 +25,8 @@ using token_json_callback = std::function<void(const web::json::value&)>;
 /// the HTTP library's pool and writes into this object, so the owner serialises every access and keeps
 /// the object alive until the exchange's task has completed. Copies are independent.
 ///
-/// Secrets: the state, the code verifier and the token never appear in an error text or a log line of
-/// this class, except that a refused redirect's text names the received and the expected state.
+/// Secrets: the state, the code verifier, the code and the token never appear in an error text or a
+/// log line of this class.
 class oauth2_config {
 public:
     /// Flags: no implicit grant, bearer header, Basic client credentials; an empty token (expires_in -1),
@@ -39,9 +40,20 @@ public:
     /// Throws std::runtime_error when the system's random source fails.
     std::string build_authorization_uri(bool generate_state);
 
-    /// Checks the redirect's state and, for a code, runs the code exchange (with the code verifier of
-    /// the last authorization URL); a redirect with only "access_token" sets the token at once without
-    /// calling `on_token_json`. Every refusal is a failed task with oauth2_exception, never a throw.
+    /// The parameters of `redirected_uri` once it is shown to be the redirect of the sign-in in progress:
+    /// its scheme, user information, host, port and path are those of redirect_uri(), and its "state" is
+    /// the state of the last authorization URL. The parameters are those of the query (of the fragment
+    /// with the implicit grant), each name and value decoded once as form data ("+" is a space, then
+    /// percent-escapes); a name without "=" is left out and a repeated name keeps its last value.
+    /// Throws foreign_redirect, whose text names no state, for any other URI; changes nothing.
+    std::map<std::string, std::string> verify_redirect(const web::uri& redirected_uri) const;
+
+    /// Verifies the redirect (verify_redirect) and runs the code exchange with its decoded code and the
+    /// code verifier of the last authorization URL; a token next to the code is ignored. A redirect
+    /// with a token and no code is refused, since the authorization URL asked for a code and a token
+    /// in the redirect proves nothing of this sign-in; only with the implicit grant is the fragment's
+    /// "access_token" taken, at once and without calling `on_token_json`. Every refusal is a failed
+    /// task with oauth2_exception (foreign_redirect when verify_redirect refuses), never a throw.
     pplx::task<void> token_from_redirected_uri(
         const web::uri& redirected_uri, token_json_callback on_token_json);
 

@@ -22,4 +22,12 @@ private:
     std::string m_message;
 };
 
+/// A redirect that is not the one of the sign-in in progress: another target than the redirect URI, no
+/// state or another one, no sign-in started, or a parameter that cannot be decoded. Nothing has
+/// changed; the redirect is to be logged and otherwise ignored. The text names no state.
+class foreign_redirect : public oauth2_exception {
+public:
+    using oauth2_exception::oauth2_exception;
+};
+
 } // namespace qoru::connect::oauth2

@@ -39,7 +39,9 @@ public:
     EnvironmentType environment() const;
     /// The authorization URL for the system browser.
     std::string startLogin();
-    /// Finishes a browser sign-in from the URL the browser was redirected to.
+    /// Finishes a browser sign-in from the URL the browser was redirected to. A URL that is not the
+    /// redirect of the sign-in in progress (oauth2::foreign_redirect, see AuthState::authenticate) fails
+    /// as it starts: the tokens and the current user stay as they were.
     void authenticate(const std::string& redirectedUrl, SignInCallback callback);
     /// Signs in with a refresh token kept from an earlier run.
     void startRefreshToken(const std::string& refreshToken, SignInCallback callback);

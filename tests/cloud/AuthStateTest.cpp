@@ -80,15 +80,90 @@ TEST_F(AuthStateTest, NothingIsHandedOutBeforeASignIn)
 
 TEST_F(AuthStateTest, AnErrorRedirectFailsWithTheUsersTextAndSendsNoTokenRequest)
 {
-    state.startLogin();
-    const auto error
-        = state.authenticate(std::string(redirect_uri) + "?error=access_denied&error_description=Not+today")
-              .get();
+    const std::string pendingState = query_of(state.startLogin()).at("state");
+    const auto error = state
+                           .authenticate(std::string(redirect_uri) + "?error=access_denied&state="
+                               + pendingState + "&error_description=Not+today")
+                           .get();
     ASSERT_TRUE(error);
     EXPECT_EQ(text_of(error),
         "The login process could not be completed.\n\nNot today (access_denied)\n\nPlease try again or "
         "contact "
         "Talsen Support if you continue to have trouble.");
+    EXPECT_TRUE(tokenRequests().empty());
+    EXPECT_FALSE(state.authenticated());
+}
+
+struct ForeignRedirectCase {
+    const char* name;
+    // The query after the redirect URI and "?"; "{old}" becomes the state of an earlier sign-in.
+    std::string query;
+    std::string text;
+};
+
+class ForeignRedirectTest : public AuthStateTest,
+                            public ::testing::WithParamInterface<ForeignRedirectCase> { };
+
+TEST_P(ForeignRedirectTest, IsLoggedAndIgnoredWhateverItCarries)
+{
+    const ForeignRedirectCase& c = GetParam();
+    signIn();
+    const std::string refresh = *state.refreshToken();
+    const std::string firstState = query_of(state.startLogin()).at("state");
+    const std::string pendingState = query_of(state.startLogin()).at("state");
+    std::string query = c.query;
+    for (auto at = query.find("{old}"); at != std::string::npos; at = query.find("{old}")) {
+        query.replace(at, 5, firstState);
+    }
+    const std::size_t exchanges = tokenRequests().size();
+
+    qoru::testing::LogCapture log;
+    try {
+        state.authenticate(std::string(redirect_uri) + "?" + query);
+        ADD_FAILURE() << "the redirect was taken";
+    } catch (const oauth2::foreign_redirect& refused) {
+        EXPECT_EQ(std::string(refused.what()), c.text);
+    }
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "warning talsen-connect: sign-in redirect ignored: " + c.text);
+    for (const std::string& text : { std::string(c.text), lines[0] }) {
+        for (const std::string& secret : { firstState, pendingState }) {
+            EXPECT_EQ(text.find(secret), std::string::npos) << text;
+        }
+    }
+    // The account signed in before is untouched, and nothing went to the service.
+    EXPECT_EQ(tokenRequests().size(), exchanges);
+    EXPECT_TRUE(state.authenticated());
+    EXPECT_EQ(state.refreshToken().value_or(""), refresh);
+}
+
+const std::string other_state = "redirected URI parameter 'state' does not match the sign-in in progress.";
+
+INSTANTIATE_TEST_SUITE_P(Redirects, ForeignRedirectTest,
+    ::testing::Values(
+        ForeignRedirectCase { "ErrorWithAnotherState",
+            "error=access_denied&error_description=Sign+in+again&state=someoneelse", other_state },
+        ForeignRedirectCase { "ErrorOfAnEarlierSignIn", "error=access_denied&state={old}", other_state },
+        ForeignRedirectCase {
+            "ErrorWithoutState", "error=access_denied", "parameter 'state' missing from redirected URI." },
+        ForeignRedirectCase { "CodeWithAnotherState", "code=planted&state=someoneelse", other_state },
+        ForeignRedirectCase {
+            "TokenWithAnotherState", "access_token=planted&state=someoneelse", other_state },
+        ForeignRedirectCase { "BadEscapeInTheDescription", "error=x&error_description=100%&state={old}",
+            "redirected URI has a parameter that is not validly percent-encoded." }),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST_F(AuthStateTest, ARedirectBeforeAnySignInIsIgnored)
+{
+    for (const std::string query : { "error=access_denied&state=", "code=planted&state=x" }) {
+        try {
+            state.authenticate(std::string(redirect_uri) + "?" + query);
+            ADD_FAILURE() << "taken: " << query;
+        } catch (const oauth2::foreign_redirect& refused) {
+            EXPECT_STREQ(refused.what(), "redirected URI received before a sign-in was started.");
+        }
+    }
     EXPECT_TRUE(tokenRequests().empty());
     EXPECT_FALSE(state.authenticated());
 }

@@ -79,10 +79,12 @@ TEST_F(OAuth2ConfigTest, AuthorizationUrlCarriesAFreshStateAndChallengeEachTime)
 
 struct RedirectCase {
     const char* name;
-    // The query after "talsenvael://loggedin?"; "{state}" becomes the state of the last URL.
+    // The query after the target and "?"; "{state}" becomes the state of the last URL, "{old}" that of
+    // the URL before it and "{code}" a code the sign-in service accepts.
     std::string query;
     bool buildUrlFirst;
     std::optional<std::string> failure;
+    std::string target = redirect_uri;
 };
 
 class RedirectTest : public OAuth2ConfigTest, public ::testing::WithParamInterface<RedirectCase> { };
@@ -97,60 +99,107 @@ TEST_P(RedirectTest, RefusesEveryRedirectButTheOneItAskedFor)
         wrongState = query_of(config.build_authorization_uri(true)).at("state");
         config.build_authorization_uri(true);
     }
+    const std::string code = cloud.issueCode();
     for (const auto& [marker, value] : { std::pair<std::string, std::string> { "{state}", config.state() },
-             std::pair<std::string, std::string> { "{old}", wrongState } }) {
+             std::pair<std::string, std::string> { "{old}", wrongState },
+             std::pair<std::string, std::string> { "{code}", code } }) {
         for (auto at = query.find(marker); at != std::string::npos; at = query.find(marker)) {
             query.replace(at, marker.size(), value);
         }
     }
-    const std::string code = cloud.issueCode();
-    for (auto at = query.find("{code}"); at != std::string::npos; at = query.find("{code}")) {
-        query.replace(at, 6, code);
-    }
 
-    const auto failure = failure_of(
-        config.token_from_redirected_uri(web::uri(std::string(redirect_uri) + "?" + query), record));
+    const auto failure
+        = failure_of(config.token_from_redirected_uri(web::uri(c.target + "?" + query), record));
     if (c.failure) {
         ASSERT_TRUE(failure);
-        std::string expected = *c.failure;
-        if (auto at = expected.find("{old}"); at != std::string::npos) {
-            expected.replace(at, 5, wrongState);
-        }
-        if (auto at = expected.find("{state}"); at != std::string::npos) {
-            expected.replace(at, 7, config.state());
-        }
-        EXPECT_EQ(*failure, expected);
+        EXPECT_EQ(*failure, *c.failure);
         EXPECT_TRUE(tokenRequests().empty());
         EXPECT_TRUE(config.token().access_token.empty());
+        // Neither the state of the sign-in still open nor the one received is named.
+        for (const std::string& state : { config.state(), wrongState }) {
+            EXPECT_TRUE(state.empty() || failure->find(state) == std::string::npos) << *failure;
+        }
     } else {
         EXPECT_FALSE(failure) << *failure;
         EXPECT_FALSE(config.token().access_token.empty());
+        EXPECT_EQ(tokenRequests().size(), 1u);
     }
 }
+
+const std::string foreign_target = "redirected URI is not the redirect URI of this client.";
 
 INSTANTIATE_TEST_SUITE_P(Redirects, RedirectTest,
     ::testing::Values(
         RedirectCase { "NoState", "code={code}", true, "parameter 'state' missing from redirected URI." },
         RedirectCase { "OlderState", "code={code}&state={old}", true,
-            "redirected URI parameter 'state'='{old}' does not match state='{state}'." },
+            "redirected URI parameter 'state' does not match the sign-in in progress." },
         RedirectCase { "NeitherCodeNorToken", "state={state}", true,
             "either 'code' or 'access_token' parameter must be in the redirected URI." },
         RedirectCase { "EmptyStateBeforeAnySignIn", "code={code}&state=", false,
             "redirected URI received before a sign-in was started." },
-        RedirectCase { "CodeWinsOverAccessToken", "state={state}&access_token=planted&code={code}", true,
-            std::nullopt }),
+        RedirectCase {
+            "CodeWinsOverAccessToken", "state={state}&access_token=planted&code={code}", true, std::nullopt },
+        RedirectCase { "OnlyAnAccessToken", "state={state}&access_token=planted&token_type=bearer", true,
+            "redirected URI carries an 'access_token', which a sign-in that asked for a code does not "
+            "take." },
+        RedirectCase { "NamesAreDecodedToo", "c%6Fde={code}&st%61te={state}", true, std::nullopt },
+        RedirectCase { "BadEscape", "code=%zz&state={state}", true,
+            "redirected URI has a parameter that is not validly percent-encoded." },
+        RedirectCase { "AnotherHost", "code={code}&state={state}", true, foreign_target,
+            "talsenvael://loggedin.example.invalid" },
+        RedirectCase { "AnotherPath", "code={code}&state={state}", true, foreign_target,
+            "talsenvael://loggedin/elsewhere" },
+        RedirectCase {
+            "AnotherScheme", "code={code}&state={state}", true, foreign_target, "https://loggedin" },
+        RedirectCase { "UserInformation", "code={code}&state={state}", true, foreign_target,
+            "talsenvael://someone@loggedin" },
+        RedirectCase { "TrailingSlashIsTheSameTarget", "code={code}&state={state}", true, std::nullopt,
+            "talsenvael://loggedin/" }),
     [](const auto& entry) { return std::string(entry.param.name); });
 
-TEST_F(OAuth2ConfigTest, RedirectWithOnlyAnAccessTokenTakesItWithoutAnExchange)
+TEST_F(OAuth2ConfigTest, OnlyTheImplicitGrantTakesATokenFromTheRedirectsFragment)
 {
+    config.set_implicit_grant(true);
     config.build_authorization_uri(true);
     ASSERT_FALSE(failure_of(config.token_from_redirected_uri(
-        web::uri(std::string(redirect_uri) + "?state=" + config.state() + "&access_token=abc"), record)));
-    EXPECT_EQ(config.token().access_token, "abc");
+        web::uri(std::string(redirect_uri) + "#state=" + config.state() + "&access_token=a%2Fb"), record)));
+    EXPECT_EQ(config.token().access_token, "a/b");
     EXPECT_EQ(config.token().expires_in, -1);
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(tokenRequests().empty());
 }
+
+struct ReservedCodeCase {
+    const char* name;
+    std::string suffix;
+};
+
+class ReservedCodeTest : public OAuth2ConfigTest, public ::testing::WithParamInterface<ReservedCodeCase> { };
+
+TEST_P(ReservedCodeTest, TheCodeIsDecodedFromTheRedirectOnceAndFormEncodedForTheExchange)
+{
+    cloud.setCodeSuffix(GetParam().suffix);
+    const std::string redirect = browserRedirect(config.build_authorization_uri(true));
+    // What the service issued, read back from the redirect as form data.
+    std::string code = query_of(redirect).at("code");
+    std::replace(code.begin(), code.end(), '+', ' ');
+    code = web::uri::decode(code);
+    ASSERT_EQ(code.substr(code.size() - GetParam().suffix.size()), GetParam().suffix);
+
+    const auto failure = failure_of(config.token_from_redirected_uri(web::uri(redirect), record));
+    EXPECT_FALSE(failure) << *failure;
+    const auto requests = tokenRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].body.find("&code=" + web::uri::encode_data_string(code) + "&"), std::string::npos)
+        << requests[0].body;
+    EXPECT_FALSE(config.token().access_token.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ReservedCodeTest,
+    ::testing::Values(ReservedCodeCase { "SlashPlusEquals", "a/b+c=d" },
+        ReservedCodeCase { "PercentAndSpace", "50% off" }, ReservedCodeCase { "AmpersandAndHash", "x&y#z" },
+        ReservedCodeCase { "NotAscii", "\xc3\xa9t\xc3\xa9" }),
+    [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST_F(OAuth2ConfigTest, CodeExchangeSendsTheVerifierOfTheChallengeInTheFormBody)
 {

@@ -93,6 +93,32 @@ TEST_F(SessionSignIn, AnEmptyRefreshTokenFailsOnTheCallingThreadAndKeepsTheUser)
     EXPECT_TRUE(session.authenticated());
 }
 
+TEST_F(SessionSignIn, AForeignRedirectFailsAtOnceAndKeepsTheUser)
+{
+    signIn();
+    session.startLogin();
+    SignInRecorder signedIn;
+    session.authenticate(
+        std::string(redirect_uri) + "?error=access_denied&state=someoneelse", signedIn.callback());
+    ASSERT_EQ(signedIn.count(), 1u) << "not called before returning";
+    EXPECT_EQ(signedIn.thread(), std::this_thread::get_id());
+    EXPECT_EQ(text_of(std::get<0>(signedIn.wait())),
+        "redirected URI parameter 'state' does not match the sign-in in progress.");
+    EXPECT_TRUE(session.authenticated());
+}
+
+TEST_F(SessionSignIn, ATokenInTheRedirectDoesNotSignIn)
+{
+    // The service hands out a working access token in the redirect in place of a code.
+    cloud.setLoginRedirectsWithToken(true);
+    const auto [error, profile, refreshToken] = signIn(session);
+    EXPECT_EQ(text_of(error),
+        "redirected URI carries an 'access_token', which a sign-in that asked for a code does not take.");
+    EXPECT_FALSE(session.authenticated());
+    EXPECT_TRUE(requestsTo(cloud.signIn(), "/oauth2/token").empty());
+    EXPECT_TRUE(requestsTo(cloud.signIn(), "/oauth2/userInfo").empty());
+}
+
 struct FailureCase {
     const char* name;
     bool atValidation; // else at the user-info request
