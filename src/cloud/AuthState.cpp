@@ -60,13 +60,20 @@ std::string AuthState::startLogin()
 
 pplx::task<std::exception_ptr> AuthState::authenticate(const std::string& redirectedUrl)
 {
-    const web::uri redirected(redirectedUrl);
     auto [copy, generation] = snapshot();
     // First: only the redirect of the sign-in in progress may report an error or bring a code.
+    web::uri redirected;
     try {
+        try {
+            redirected = web::uri(redirectedUrl);
+        } catch (const web::uri_exception&) {
+            // The URI library's text quotes the whole URL, the state and any code included.
+            throw oauth2::foreign_redirect("redirected URI is not a valid URI.");
+        }
         copy->verify_redirect(redirected);
     } catch (const oauth2::foreign_redirect& refused) {
-        spdlog::warn("talsen-connect: sign-in redirect ignored: {}", refused.what());
+        // A text of this module, naming nothing of the URL.
+        SPDLOG_WARN("talsen-connect: sign-in redirect ignored: {}", refused.what());
         throw;
     }
     if (const auto error = auth::get_auth_error(redirected)) {

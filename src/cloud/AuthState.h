@@ -54,10 +54,10 @@ public:
     /// redirect of the last URL made passes the state check.
     std::string startLogin();
 
-    /// Finishes a browser sign-in from the URL the browser was redirected to. Throws the URI library's
-    /// exception for a text that is no URI, and oauth2::foreign_redirect (logged, naming no state) for a
-    /// URL that is not the redirect of the sign-in in progress (oauth2_config::verify_redirect), whatever
-    /// it carries: an error, a code or a token. Otherwise the task yields null once the tokens are held,
+    /// Finishes a browser sign-in from the URL the browser was redirected to. Throws
+    /// oauth2::foreign_redirect (logged, naming no state or code) for a text that is no URI and for a
+    /// URL that is not the redirect of the sign-in in progress (oauth2_config::verify_redirect),
+    /// whatever it carries: an error, a code or a token. Otherwise the task yields null once the tokens are held,
     /// else the error: the sign-in service's error text (std::runtime_error), a refused redirect or token
     /// reply (oauth2::oauth2_exception), or the HTTP library's. A failed browser sign-in leaves the state
     /// as it was.

@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Redirects, ForeignRedirectTest,
         ForeignRedirectCase { "CodeWithAnotherState", "code=planted&state=someoneelse", other_state },
         ForeignRedirectCase {
             "TokenWithAnotherState", "access_token=planted&state=someoneelse", other_state },
+        // The URI library's own refusal would quote the whole URL.
+        ForeignRedirectCase { "NoUri", "code=a b}&state={old}", "redirected URI is not a valid URI." },
         ForeignRedirectCase { "BadEscapeInTheDescription", "error=x&error_description=100%&state={old}",
             "redirected URI has a parameter that is not validly percent-encoded." }),
     [](const auto& entry) { return std::string(entry.param.name); });
