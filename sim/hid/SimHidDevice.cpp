@@ -166,7 +166,9 @@ int SimHidDevice::read(std::uint8_t* data, std::size_t length, int timeoutMs)
         } else if (!input_.empty()) {
             const auto& report = input_.front();
             const std::size_t n = std::min(length, report.size());
-            std::memcpy(data, report.data(), n);
+            // An empty report has no storage: memcpy from its null data is undefined even for 0 bytes.
+            if (n > 0)
+                std::memcpy(data, report.data(), n);
             input_.pop_front();
             result = static_cast<int>(n);
         }

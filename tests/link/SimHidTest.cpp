@@ -31,6 +31,12 @@ TEST_F(SimHid, ReadReturnsQueuedReportsCutToTheBufferAndTimesOutEmpty)
     EXPECT_EQ(small[1], 2);
     EXPECT_EQ(hid_read_timeout(handle, small.data(), small.size(), 2), 0);
     EXPECT_GE(device->lastReadWait(), std::chrono::milliseconds(2));
+
+    // An empty report reads as no bytes, leaves the buffer alone and is gone afterwards.
+    device->pushInputReport({});
+    EXPECT_EQ(hid_read_timeout(handle, small.data(), small.size(), 0), 0);
+    EXPECT_EQ(small[1], 2);
+    EXPECT_EQ(device->pendingInputReports(), 0u);
     hid_close(handle);
 }
 
