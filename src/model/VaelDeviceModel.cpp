@@ -372,6 +372,10 @@ void VaelDeviceModel::_saveCurrent(const AmpIndex& slot)
 
 void VaelDeviceModel::_saveCurrentAs(const std::string& name, const AmpIndex& slot)
 {
+    // Until the amplifier's current preset has arrived the model holds only the default preset, with
+    // no name and no product: kept in a slot, it could never be read back, nor a backup holding it.
+    if (!currentPreset.presetInfo().hasName())
+        throw std::runtime_error("VaelDeviceModel::saveCurrentAs there is no current preset to save");
     MutableSignalChainModel saved(currentPreset.copy());
     saved.mutableNodeModelChainer().clearAllBypass();
     MutablePresetInfo info(saved.presetInfo());

@@ -120,6 +120,8 @@ const std::vector<PublicationCase> publicationCases {
     { "SavedUnderSameName", loadSlot0(),
         [](Device) { return list(make<SaveCurrentPresetToEvent>(0, "PRESET A        ")); },
         { "CurrentPresetList 3" } },
+    { "SavedBeforeAnyCurrentPresetStoresNothing", none(),
+        [](Device) { return list(make<SaveCurrentPresetToEvent>(1, "NEW NAME        ")); }, {} },
     { "SavedIntoAnotherSlot", loadSlot0(),
         [](Device) { return list(make<SaveCurrentPresetToEvent>(2, "NEW NAME        ")); },
         { "CurrentPresetList 3" } },
