@@ -51,3 +51,12 @@ function(vael_library name)
     target_link_libraries(vael_${name} PUBLIC vael_project)
   endif()
 endfunction()
+
+# UBSan's vptr check off for the targets that link this one and for everything that links them.
+# Linked after vael_project, the opt-out follows the sanitizer flags on every compile line, where
+# it takes effect (a -fno-sanitize=vptr before -fsanitize=...,undefined has none).
+add_library(vael_no_vptr_check INTERFACE)
+add_library(vael::no_vptr_check ALIAS vael_no_vptr_check)
+if(VAEL_SANITIZER STREQUAL "address" OR VAEL_BUILD_FUZZERS)
+  target_compile_options(vael_no_vptr_check INTERFACE -fno-sanitize=vptr)
+endif()
