@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/VaelBackup.h"
 
+#include "cloud/BackupReply.h"
 #include "cloud/Base64.h"
 #include "cloud/CallbackGuard.h"
 #include "cloud/Environment.h"
@@ -33,45 +34,6 @@ struct Endpoints {
     std::string listPath;
     std::string savePath;
 };
-
-// A JSON number as a timestamp, a fraction cut off; 0 for anything else, a negative number or one
-// beyond the range (the conversion would be undefined).
-std::uint64_t timestamp_of(const value& field)
-{
-    if (!field.is_number()) {
-        return 0;
-    }
-    const web::json::number& number = field.as_number();
-    if (number.is_uint64()) {
-        return number.to_uint64();
-    }
-    if (number.is_integral()) {
-        return 0;
-    }
-    const double real = field.as_double();
-    if (!(real >= 0.0) || real >= 18446744073709551616.0) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(real);
-}
-
-VaelBackup::Item deserialize_item(const value& object)
-{
-    VaelBackup::Item item;
-    if (!object.is_object()) {
-        return item;
-    }
-    if (object.has_field("timestamp")) {
-        item.timestamp = timestamp_of(object.at("timestamp"));
-    }
-    if (object.has_string_field("product-family")) {
-        item.productFamily = object.at("product-family").as_string();
-    }
-    if (object.has_string_field("title")) {
-        item.title = object.at("title").as_string();
-    }
-    return item;
-}
 
 // The user id as one path segment: percent-encoded, so that "/", "?", "#" or a dot segment in it
 // cannot change which resource the request names.
@@ -181,19 +143,8 @@ public:
                     });
             })
             .then([](value reply) {
-                Page page { {}, 0 };
-                if (!reply.is_object()) {
-                    return page;
-                }
-                if (reply.has_field("next-timestamp")) {
-                    page.second = timestamp_of(reply.at("next-timestamp"));
-                }
-                if (reply.has_array_field("backups")) {
-                    for (const value& element : reply.at("backups").as_array()) {
-                        page.first.push_back(deserialize_item(element));
-                    }
-                }
-                return page;
+                BackupPage read = read_backup_page(reply);
+                return Page { std::move(read.items), read.nextTimestamp };
             })
             .then([callback = std::move(callback)](pplx::task<Page> finished) mutable {
                 Page page;
@@ -233,15 +184,8 @@ public:
                 return reply.extract_json();
             })
             .then([](value reply) {
-                Fetched fetched { deserialize_item(reply), std::string() };
-                if (!reply.is_object() || !reply.has_string_field("data")) {
-                    throw std::runtime_error("No data present on fetched backup!");
-                }
-                std::istringstream text(reply.at("data").as_string());
-                std::ostringstream bytes;
-                base64_decode(text, bytes);
-                fetched.bytes = bytes.str();
-                return fetched;
+                std::string bytes = read_backup_data(reply);
+                return Fetched { read_backup_item(reply), std::move(bytes) };
             })
             .then([callback = std::move(callback), failed](pplx::task<Fetched> finished) mutable {
                 std::unique_ptr<std::istream> stream;

@@ -3,6 +3,7 @@
 
 #include "cloud/CallbackGuard.h"
 #include "cloud/ClientConfig.h"
+#include "cloud/FirmwareReply.h"
 #include "cloud/ReplyStatus.h"
 
 #include <cpprest/http_client.h>
@@ -20,16 +21,6 @@ struct VaelFirmware::impl {
         return impl { base_uri(environmentType), "/vael/firmware/mobile" };
     }
 };
-
-namespace {
-
-// What one query has found so far; shared by the steps of its chain.
-struct FirmwareRange {
-    std::string minimum;
-    std::string maximum;
-};
-
-} // namespace
 
 std::string platfrom_as_string()
 {
@@ -55,6 +46,7 @@ VaelFirmware::~VaelFirmware() = default;
 
 void VaelFirmware::firmware(std::string productFamily, std::string appVersion, Callback callback)
 {
+    // What the query has found; shared by the steps of its chain.
     auto range = std::make_shared<FirmwareRange>();
     // Everything, the client's construction included, runs on the pool, so the query never fails on
     // the calling thread and never depends on this object once started.
@@ -65,27 +57,17 @@ void VaelFirmware::firmware(std::string productFamily, std::string appVersion, C
                 expect_status(reply, web::http::status_codes::OK);
                 return reply.extract_json();
             });
-    })
-        .then([range](web::json::value reply) {
-            if (!reply.is_object()) {
-                return;
-            }
-            if (reply.has_string_field("min-firmware")) {
-                range->minimum = reply.at("min-firmware").as_string();
-            }
-            if (reply.has_string_field("max-firmware")) {
-                range->maximum = reply.at("max-firmware").as_string();
-            }
-        })
-        .then([range, callback = std::move(callback)](pplx::task<void> finished) mutable {
-            // The call sits outside the guard of the chain, so a throwing callback is not called again.
-            if (const std::exception_ptr error = failure_of(finished)) {
-                invoke_guarded("firmware catalogue", callback, error, std::string(), std::string());
-                return;
-            }
-            invoke_guarded("firmware catalogue", callback, nullptr, std::move(range->minimum),
-                std::move(range->maximum));
-        });
+    }).then([range](web::json::value reply) {
+          *range = read_firmware_range(reply);
+      }).then([range, callback = std::move(callback)](pplx::task<void> finished) mutable {
+        // The call sits outside the guard of the chain, so a throwing callback is not called again.
+        if (const std::exception_ptr error = failure_of(finished)) {
+            invoke_guarded("firmware catalogue", callback, error, std::string(), std::string());
+            return;
+        }
+        invoke_guarded(
+            "firmware catalogue", callback, nullptr, std::move(range->minimum), std::move(range->maximum));
+    });
 }
 
 } // namespace qoru::connect::vael
