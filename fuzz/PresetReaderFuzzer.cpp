@@ -3,12 +3,12 @@
 // hand it over. Input layout: one byte whose low bit picks the family (Brantor VX or Dravik VX),
 // then the document text. A read must either fail with an exception and leave the preset it was
 // read into as it was, or succeed with a preset that writes, reads back and writes the same bytes.
+#include "FuzzSupport.h"
+#include "PresetRoundTrip.h"
 #include "model/SignalChainModel.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -20,11 +20,16 @@ using qoru::vael::model::SignalChainModel;
 
 [[noreturn]] void fault(const char* what)
 {
-    std::fprintf(stderr, "preset reader fault: %s\n", what);
-    std::abort();
+    qoru::fuzz::fault("preset reader", what);
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qoru::fuzz::silence_logging();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -53,16 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The parsed text was valid UTF-8, so writing cannot fail.
-    const std::string written = preset.serializeToString();
-    try {
-        const SignalChainModel back(nlohmann::json::parse(written), family);
-        if (back.serializeToString() != written) {
-            fault("a written preset does not read back to the same text");
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        fault("a written preset does not read back");
-    }
+    qoru::fuzz::expect_round_trip(preset, family, "preset reader", "the preset read");
     (void)preset.isEmpty();
     (void)preset.copy().isEqual(preset, true);
     return 0;

@@ -2,6 +2,7 @@
 // Feeds arbitrary input-report streams through the link's whole receive path: HID read, ring,
 // reassembly, decoding. Input layout: a sequence of records, each one length byte (0 to 64) and that
 // many report bytes; a length byte above 64 inserts a retrieve of whatever waits.
+#include "FuzzSupport.h"
 #include "hid/SimHidPeer.h"
 #include "hid/SimHidRegistry.h"
 #include "link/MakerVendorId.h"
@@ -45,6 +46,12 @@ void step(qoru::VXMessageManager& link)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qoru::fuzz::silence_link_logging();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

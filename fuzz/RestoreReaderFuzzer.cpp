@@ -3,6 +3,7 @@
 // the rest first, so the reader's JSON checks are reached; odd values hand the rest over as the
 // file's raw bytes, for the decompression. Every refusal must be an exception, never a crash.
 
+#include "FuzzSupport.h"
 #include "base/Compress.h"
 #include "device/RestoreVX.h"
 
@@ -11,6 +12,12 @@
 #include <exception>
 #include <sstream>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qoru::fuzz::silence_link_logging();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
