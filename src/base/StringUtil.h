@@ -20,6 +20,11 @@ std::string to_upper_case(const std::string& text);
 /// Every byte of 0x80 or above removed (so every byte of a multi-byte UTF-8 character goes).
 std::string strip_non_ascii(const std::string& text);
 
+/// The text as valid UTF-8 (RFC 3629): every byte that does not start a well-formed sequence, or
+/// starts one that is cut short, overlong, a surrogate or beyond U+10FFFF, is replaced by U+FFFD;
+/// valid text is returned unchanged.
+std::string valid_utf8(const std::string& text);
+
 /// Leading space, tab, line feed, vertical tab, form feed and carriage return removed.
 std::string strip_leading_whitespace(const std::string& text);
 

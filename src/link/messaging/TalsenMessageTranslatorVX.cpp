@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/messaging/TalsenMessageTranslatorVX.h"
 
+#include "base/StringUtil.h"
 #include "link/TalsenMessageVXHelper.h"
 #include "link/events/Events.h"
 
@@ -47,8 +48,8 @@ template <typename Status> EventPtr parameterEvent(const Status& status, bool fr
         return std::make_unique<ParamTypeEvent<float>>(
             status.nodeid(), status.parameterid(), status.floatparameter(), fromAmp);
     case Status::kStringParameter:
-        return std::make_unique<ParamTypeEvent<std::string>>(
-            status.nodeid(), status.parameterid(), status.stringparameter(), fromAmp);
+        return std::make_unique<ParamTypeEvent<std::string>>(status.nodeid(), status.parameterid(),
+            qoru::string::valid_utf8(status.stringparameter()), fromAmp);
     case Status::kSint32Parameter:
         return std::make_unique<ParamTypeEvent<int>>(
             status.nodeid(), status.parameterid(), status.sint32parameter(), fromAmp);
@@ -220,7 +221,8 @@ EventPtr TalsenMessageTranslatorVX::talsenMessageToEvent(std::unique_ptr<TalsenM
             fromWireSlot(m.currentdisplayedpresetindexstatus().currentdisplayedpresetindex()));
     case TalsenMessageVX::kPresetSavedStatus: {
         const auto& saved = m.presetsavedstatus();
-        return std::make_unique<SaveCurrentPresetToEvent>(fromWireSlot(saved.slot()), saved.name());
+        return std::make_unique<SaveCurrentPresetToEvent>(
+            fromWireSlot(saved.slot()), qoru::string::valid_utf8(saved.name()));
     }
     case TalsenMessageVX::kClearPresetStatus:
         return std::make_unique<ClearPresetEvent>(fromWireSlot(m.clearpresetstatus().slotindex()), false);

@@ -15,7 +15,10 @@ namespace qoru::vael::messaging {
 ///  - slots count from 0 in events (-1 for none) and from 1 on the wire: outgoing, the slot's low
 ///    32 bits plus 1 (so -1 becomes 0); incoming, the wire value minus 1 (so 0 becomes -1);
 ///  - a deleted node is sent as a replacement by the pass-through unit "ZELT_Passthru";
-///  - every envelope the editor sends has the response type UNSOLICITED.
+///  - every envelope the editor sends has the response type UNSOLICITED;
+///  - the wire does not check texts for UTF-8, but a preset document must be UTF-8: the texts that
+///    end up in presets (a saved preset's name, a parameter's text value) are made valid UTF-8,
+///    every stray byte replaced by U+FFFD, so one bad byte cannot make a preset unwritable.
 /// Stateless; safe to call from several threads at once.
 class TalsenMessageTranslatorVX final : public ITalsenMessageTranslator<TalsenMessageVX> {
 public:

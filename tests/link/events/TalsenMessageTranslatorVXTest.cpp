@@ -353,6 +353,22 @@ TEST(TalsenMessageTranslatorVX, EveryMappedMessageBecomesItsEvent)
                     EXPECT_EQ(x->name, "CLEAN");
                 }
             } },
+        // Texts that go into presets are made valid UTF-8; a stray byte becomes U+FFFD.
+        { "PresetSavedStatusNameNotUtf8", R"(presetSavedStatus { name: "\377CLEAN\303" slot: 3 })",
+            [](const EventRoot& e) {
+                if (auto* x = expectClass<SaveCurrentPresetToEvent>(e)) {
+                    EXPECT_EQ(x->name,
+                        "\xef\xbf\xbd"
+                        "CLEAN\xef\xbf\xbd");
+                }
+            } },
+        { "TextParameterNotUtf8",
+            R"(dspUnitParameterStatus { nodeId: "amp" parameterId: "cabsimType" stringParameter: "4x12\200" })",
+            [](const EventRoot& e) {
+                if (auto* x = expectClass<ParamTypeEvent<std::string>>(e)) {
+                    EXPECT_EQ(x->value, "4x12\xef\xbf\xbd");
+                }
+            } },
         { "ClearPresetStatus", "clearPresetStatus { slotIndex: 4 }",
             [](const EventRoot& e) {
                 if (auto* x = expectClass<ClearPresetEvent>(e)) {
