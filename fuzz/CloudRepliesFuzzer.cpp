@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of the cloud services' replies, in process, on arbitrary text. Input layout: one byte
 // whose value modulo 7 picks the reader, then the reply body (raw bytes for the base64 round trip):
-//   0 token reply: a refusal's text quotes the reply with every secret redacted, and no secret in it
-//     survives into any error text; an accepted reply gives its own access token, a bearer type;
+//   0 token reply: a refusal's text quotes the reply with every secret redacted (as this target
+//     redacts it), and no secret survives into any error text (the reply is read again with its
+//     secrets marked); an accepted reply gives its own access token and a bearer type;
 //   1 user info, 2 token validation, 3 backup list, 5 firmware catalogue: never throw (validation only
 //     its one text) and take exactly the fields the reply holds in the right type;
 //   4 fetched backup: its data decodes, and re-encoded decodes to the same bytes, or is refused with
@@ -53,30 +54,14 @@ bool is_secret_name(const std::string& name)
     return false;
 }
 
-void collect_strings(const value& node, std::vector<std::string>& into)
-{
-    if (node.is_string()) {
-        into.push_back(node.as_string());
-    } else if (node.is_array()) {
-        for (const auto& element : node.as_array()) {
-            collect_strings(element, into);
-        }
-    } else if (node.is_object()) {
-        for (const auto& member : node.as_object()) {
-            collect_strings(member.second, into);
-        }
-    }
-}
-
-// This target's own redaction of `node`: the value of every secret member replaced by
-// "<redacted>", its texts gathered into `secrets`.
-value redacted(const value& node, std::vector<std::string>& secrets)
+// This target's own redaction of `node`: the value of every secret member replaced by "<redacted>".
+value redacted(const value& node)
 {
     if (node.is_array()) {
         value copy = value::array();
         std::size_t index = 0;
         for (const auto& element : node.as_array()) {
-            copy[index++] = redacted(element, secrets);
+            copy[index++] = redacted(element);
         }
         return copy;
     }
@@ -86,40 +71,44 @@ value redacted(const value& node, std::vector<std::string>& secrets)
     value copy = node;
     for (auto& member : copy.as_object()) {
         if (is_secret_name(member.first)) {
-            collect_strings(member.second, secrets);
             member.second = value::string("<redacted>");
         } else {
-            member.second = redacted(member.second, secrets);
+            member.second = redacted(member.second);
         }
     }
     return copy;
 }
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+// `node` with every text inside a secret member replaced by a marker no reply holds, so any marker
+// found in an error text is a secret that got through.
+constexpr std::string_view marker = "\x01secret\x01";
 
-// Whether `text` shows a secret that the properly redacted reply does not show anyway.
-bool leaks(const std::string& text, const std::vector<std::string>& secrets, const std::string& clean)
+value marked(const value& node, bool secret = false)
 {
-    for (const std::string& secret : secrets) {
-        // Short texts occur in any sentence; a JSON text escapes what it must.
-        const std::string escaped = value::string(secret).serialize();
-        const std::string inner = escaped.substr(1, escaped.size() - 2);
-        for (const std::string& form : { secret, inner }) {
-            if (form.size() >= 6 && contains(text, form) && !contains(clean, form)) {
-                return true;
-            }
-        }
+    if (node.is_string()) {
+        return secret ? value::string(std::string(marker)) : node;
     }
-    return false;
+    if (node.is_array()) {
+        value copy = value::array();
+        std::size_t index = 0;
+        for (const auto& element : node.as_array()) {
+            copy[index++] = marked(element, secret);
+        }
+        return copy;
+    }
+    if (!node.is_object()) {
+        return node;
+    }
+    value copy = node;
+    for (auto& member : copy.as_object()) {
+        member.second = marked(member.second, secret || is_secret_name(member.first));
+    }
+    return copy;
 }
 
 void token_reply(const value& reply)
 {
-    std::vector<std::string> secrets;
-    const std::string clean = redacted(reply, secrets).serialize();
+    const std::string clean = redacted(reply).serialize();
     try {
         const auto token = qoru::connect::oauth2::parse_token_reply(reply, "requested-scope");
         if (!reply.has_string_field("access_token")
@@ -136,11 +125,14 @@ void token_reply(const value& reply)
             && text != "response json has an 'expires_in' out of range.") {
             fault("a refusal's text is not the reply with its secrets redacted");
         }
-        if (leaks(text, secrets, clean)) {
-            fault("a secret survived into a refusal's text");
-        }
-    } catch (const std::exception& other) {
-        if (leaks(other.what(), secrets, clean)) {
+    } catch (const std::exception&) {
+        // The stream's or the JSON library's text; the marked run below checks it.
+    }
+    // The same reply with its secrets marked: no error text may show a marker.
+    try {
+        qoru::connect::oauth2::parse_token_reply(marked(reply), "requested-scope");
+    } catch (const std::exception& failure) {
+        if (std::string_view(failure.what()).find(marker) != std::string_view::npos) {
             fault("a secret survived into an error text");
         }
     }
