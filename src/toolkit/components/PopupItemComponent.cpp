@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/components/PopupItemComponent.h"
+
+#include "toolkit/spec/Global.h"
+#include "toolkit/spec/Info.h"
+
+namespace qoru::vael::ui {
+
+PopupItemComponent::PopupItemComponent(std::string text, bool first)
+{
+    label_.label().setText(
+        juce::String::fromUTF8(text.data(), static_cast<int>(text.size())), juce::sendNotification);
+    label_.label().setJustificationType(juce::Justification::left);
+    label_.border.set(first ? juce::BorderSize<int>(0) : juce::BorderSize<int>(1, 0, 0, 0));
+    addAndMakeVisible(label_);
+}
+
+PopupItemComponent::~PopupItemComponent() = default;
+
+void PopupItemComponent::setInfo(std::string message)
+{
+    getProperties().set(spec::info::title_property, label_.label().getText());
+    getProperties().set(spec::info::message_property,
+        juce::String::fromUTF8(message.data(), static_cast<int>(message.size())));
+}
+
+void PopupItemComponent::getIdealSize(int& width, int& height)
+{
+    width = 260;
+    height = 44;
+}
+
+void PopupItemComponent::paint(juce::Graphics&)
+{
+    const bool highlighted = isItemHighlighted();
+    label_.textColour.set(
+        highlighted ? spec::global::selected_font_color : spec::global::unselected_font_color);
+    label_.background.set(
+        highlighted ? spec::global::selected_row_background : spec::global::unselected_row_background);
+}
+
+void PopupItemComponent::resized()
+{
+    label_.setBounds(getLocalBounds());
+    label_.label().setBounds(36, getY(), getWidth(), getHeight());
+}
+
+} // namespace qoru::vael::ui

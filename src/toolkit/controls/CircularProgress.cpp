@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/controls/CircularProgress.h"
+
+#include "toolkit/font/Font.h"
+#include "toolkit/spec/Global.h"
+
+namespace qoru::vael::ui {
+
+namespace {
+constexpr float fullTurn = juce::MathConstants<float>::twoPi;
+constexpr float ringWidth = 3.0f;
+} // namespace
+
+CircularProgress::CircularProgress() = default;
+
+CircularProgress::~CircularProgress() = default;
+
+void CircularProgress::paint(juce::Graphics& g)
+{
+    const double p = progress_.load();
+    const int w = getWidth();
+    const int h = getHeight();
+    if (!(p >= 0.0 && p <= 1.0)) {
+        Spinner::paint(g);
+        return;
+    }
+    const auto cx = static_cast<float>(w / 2);
+    const auto cy = static_cast<float>(h / 2);
+    const auto r = static_cast<float>(juce::jmin(w / 2, h / 2) - 3);
+    if (r > 0.0f) {
+        const juce::PathStrokeType stroke(ringWidth);
+        juce::Path ring;
+        ring.addCentredArc(cx, cy, r, r, 0.0f, 0.0f, fullTurn, true);
+        g.setColour(juce::Colours::black);
+        g.strokePath(ring, stroke);
+        juce::Path done;
+        done.addCentredArc(cx, cy, r, r, 0.0f, 0.0f, static_cast<float>(p) * fullTurn, true);
+        g.setColour(spec::global::green_button_color);
+        g.strokePath(done, stroke);
+    }
+    g.setColour(juce::Colours::white);
+    g.setFont(Font::defaultFont(14.0f));
+    g.drawText(juce::String(static_cast<int>(p * 100.0)) + "%", w / 2 - 18, h / 2 - 10, 40, 20,
+        juce::Justification::centred, true);
+    startTimer(Spinner::frameMilliseconds);
+}
+
+} // namespace qoru::vael::ui

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/controls/Spinner.h"
+
+#include "toolkit/spec/Global.h"
+
+namespace qoru::vael::ui {
+
+Spinner::Spinner()
+{
+    setInterceptsMouseClicks(false, false);
+}
+
+Spinner::~Spinner()
+{
+    stopTimer();
+}
+
+void Spinner::paint(juce::Graphics& g)
+{
+    getLookAndFeel().drawSpinningWaitAnimation(g, spec::global::spinner_color, 0, 0, getWidth(), getHeight());
+    startTimer(frameMilliseconds);
+}
+
+void Spinner::timerCallback()
+{
+    if (isVisible())
+        repaint();
+    else
+        stopTimer();
+}
+
+} // namespace qoru::vael::ui

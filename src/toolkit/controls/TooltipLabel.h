@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "assets/Knobs.h"
+#include "toolkit/property/Property.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qoru::vael::ui {
+
+// The value tooltip of a turning knob: a small rounded box that sits against the upper or lower
+// edge of its target (a component inside the tooltip's own parent) and, with `fitToText`, is as
+// wide as its text plus 16 (or as its open editor's text plus 16; 0 wide for an empty text).
+// Owners make it editable to turn it into the value editor on a double-click.
+//
+// Always on top, centred, default font 12, border 1; the height fits the font. Hiding it forgets
+// the target. Message thread only.
+class TooltipLabel : public juce::Label {
+public:
+    using Position = Knobs::Position;
+
+    TooltipLabel();
+    ~TooltipLabel() override;
+
+    // True at start; every change lays the tooltip out again.
+    Property<bool> fitToText { true };
+
+    // Shows the tooltip for `target` (null for none), above it (top) or below it (bottom). A new
+    // target clears the text (with change notification); the same target keeps it.
+    void displayFor(juce::Component* target, Position position);
+    // The target, or null when it is gone, was forgotten or none was given.
+    juce::Component* getComponent() const { return target_.getComponent(); }
+
+    void visibilityChanged() override;
+    void enablementChanged() override;
+    void paint(juce::Graphics& g) override;
+    // Width (with fitToText), then the place against the target, then the label's own layout.
+    void resized() override;
+
+protected:
+    // The label's own handling of a new text, then a new layout with fitToText.
+    void valueChanged(juce::Value& value) override;
+
+private:
+    juce::Component::SafePointer<juce::Component> target_;
+    Position position_ = Position::top;
+};
+
+} // namespace qoru::vael::ui
