@@ -3,6 +3,7 @@
 // through, and a progress set from another thread while the ring is painted.
 #include "toolkit/controls/CircularProgress.h"
 #include "toolkit/controls/Spinner.h"
+#include "toolkit/font/Font.h"
 #include "toolkit/spec/Global.h"
 
 #include "CaseName.h"

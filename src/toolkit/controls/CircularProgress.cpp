@@ -38,10 +38,15 @@ void CircularProgress::paint(juce::Graphics& g)
         g.setColour(spec::global::green_button_color);
         g.strokePath(done, stroke);
     }
+    // The percentage in (W / 2 - 18, H / 2 - 10, 40, 20), widened about its centre when the text
+    // needs more: "100%" must not end in an ellipsis in a wide desktop font.
+    const juce::Font font = Font::defaultFont(14.0f);
+    const juce::String text = juce::String(static_cast<int>(p * 100.0)) + "%";
+    const int textWidth = juce::jmax(40, font.getStringWidth(text) + 2);
     g.setColour(juce::Colours::white);
-    g.setFont(Font::defaultFont(14.0f));
-    g.drawText(juce::String(static_cast<int>(p * 100.0)) + "%", w / 2 - 18, h / 2 - 10, 40, 20,
-        juce::Justification::centred, true);
+    g.setFont(font);
+    g.drawText(
+        text, w / 2 + 2 - textWidth / 2, h / 2 - 10, textWidth, 20, juce::Justification::centred, true);
     startTimer(Spinner::frameMilliseconds);
 }
 

@@ -11,8 +11,9 @@ namespace qoru::vael::ui {
 
 // The wait animation of the spinner until it gets a progress in [0, 1]; then a ring that fills
 // clockwise from the top in green over a black one, with the percentage (truncated) in its
-// middle. Any other progress (also NaN) shows the animation again. Animates as the spinner does
-// (every 50 ms while visible, from the first paint on); clicks pass through it.
+// middle (in a 40-wide box, wider when the text needs it). Any other progress (also NaN) shows the animation
+// again. Animates as the spinner does (every 50 ms while visible, from the first paint on); clicks pass
+// through it.
 //
 // progress() may be called from any thread; everything else on the message thread only.
 class CircularProgress : public Spinner {

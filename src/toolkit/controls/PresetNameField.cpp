@@ -63,7 +63,9 @@ void PresetNameField::setUpEditor(juce::TextEditor& editor, const std::string& t
     editor.setSelectAllWhenFocused(true);
     editor.setEscapeAndReturnKeysConsumed(false);
     editor.setFont(Font::defaultFont(14.0f));
-    editor.setJustification(juce::Justification::left);
+    // Top-left: the framework centres a left-justified line vertically below the top indent, which
+    // would put the text 5 points low in the 44-point editor.
+    editor.setJustification(juce::Justification::topLeft);
     editor.setIndents(11, 11);
     // Set before the field listens and without a change message: a full first line must not move
     // the focus when the dialog opens.
