@@ -35,6 +35,8 @@
 
 #include "device_types/PresetNameVX.h"
 
+#include "PaintedImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -477,19 +479,8 @@ TEST(ControlsSheet, PaintsEveryControlInItsStates)
     nameFields(sheet);
     sheet.setSize(sheetWidth, sheet.usedHeight());
 
-    juce::Image image(
-        juce::Image::ARGB, sheet.getWidth(), sheet.getHeight(), true, juce::SoftwareImageType());
-    {
-        juce::Graphics g(image);
-        sheet.paintEntireComponent(g, false);
-    }
-    const juce::File file(VAEL_GALLERY_DIR "/toolkit_controls.png");
-    ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat png;
-    EXPECT_TRUE(png.writeImageToStream(image, out));
+    EXPECT_TRUE(
+        qoru::vael::ui::testing::write_sheet(sheet, juce::File(VAEL_GALLERY_DIR "/toolkit_controls.png")));
 }
 
 } // namespace

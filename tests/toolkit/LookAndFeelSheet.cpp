@@ -9,6 +9,8 @@
 #include "toolkit/spec/SaveAs.h"
 #include "toolkit/spec/SignalChain.h"
 
+#include "PaintedImage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -368,13 +370,8 @@ TEST(LookAndFeelSheet, DrawsEveryDrawing)
     draw_fonts(sheet);
 
     ASSERT_LE(sheet.usedHeight(), sheet.image().getHeight()) << "the sheet is too short for its drawings";
-    const juce::File file(VAEL_GALLERY_DIR "/look_and_feel.png");
-    ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
     const auto used = sheet.image().getClippedImage({ 0, 0, kSheetWidth, sheet.usedHeight() });
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(used, out));
+    ASSERT_TRUE(qoru::vael::ui::testing::write_png(used, juce::File(VAEL_GALLERY_DIR "/look_and_feel.png")));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Paints components into images for control tests and sheets.
+// Paints components into images for control tests and sheets, and writes sheets to the gallery.
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
@@ -43,6 +45,32 @@ inline bool same_pixels(const juce::Image& a, const juce::Image& b)
             if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
                 return false;
     return true;
+}
+
+// Writes `image` as a PNG file to `file` (its folder made when missing), replacing what was there.
+inline ::testing::AssertionResult write_png(const juce::Image& image, const juce::File& file)
+{
+    if (!file.getParentDirectory().createDirectory())
+        return ::testing::AssertionFailure() << "cannot make " << file.getParentDirectory().getFullPathName();
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    if (!out.openedOk())
+        return ::testing::AssertionFailure() << "cannot write " << file.getFullPathName();
+    if (!juce::PNGImageFormat().writeImageToStream(image, out))
+        return ::testing::AssertionFailure() << "cannot encode " << file.getFullPathName();
+    return ::testing::AssertionSuccess();
+}
+
+// A sheet of components painted whole into `file`.
+inline ::testing::AssertionResult write_sheet(juce::Component& sheet, const juce::File& file)
+{
+    juce::Image image(
+        juce::Image::ARGB, sheet.getWidth(), sheet.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(image);
+        sheet.paintEntireComponent(g, false);
+    }
+    return write_png(image, file);
 }
 
 } // namespace qoru::vael::ui::testing

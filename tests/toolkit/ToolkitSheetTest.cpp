@@ -10,6 +10,8 @@
 #include "toolkit/spec/Nav.h"
 #include "toolkit/spec/PresetList.h"
 
+#include "PaintedImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -263,19 +265,8 @@ TEST(ToolkitSheet, PaintsTheBaseComponentAndTheLayouts)
     sheet.caption("baseline 28: number at 16, name at 53",
         place(std::make_unique<BaselineRow>(), { 356, 608, 300, 62 }));
 
-    juce::Image image(
-        juce::Image::ARGB, sheet.getWidth(), sheet.getHeight(), true, juce::SoftwareImageType());
-    {
-        juce::Graphics g(image);
-        sheet.paintEntireComponent(g, false);
-    }
-    const juce::File file(VAEL_GALLERY_DIR "/toolkit_core.png");
-    ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat png;
-    EXPECT_TRUE(png.writeImageToStream(image, out));
+    EXPECT_TRUE(
+        qoru::vael::ui::testing::write_sheet(sheet, juce::File(VAEL_GALLERY_DIR "/toolkit_core.png")));
 }
 
 } // namespace
