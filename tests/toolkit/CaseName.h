@@ -4,6 +4,7 @@
 // Names the tests of a case table after the cases' `name` members.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace qoru::vael::ui::testing {
@@ -14,5 +15,17 @@ struct CaseName {
         return row.param.name;
     }
 };
+
+// Prints a table row as its name in test listings; a test file brings it into its own namespace
+// with `using qoru::vael::ui::testing::PrintTo;` so that its rows find it.
+template <typename Case>
+requires requires(const Case& row)
+{
+    row.name;
+}
+void PrintTo(const Case& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 } // namespace qoru::vael::ui::testing

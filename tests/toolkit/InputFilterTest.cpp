@@ -27,10 +27,7 @@ struct Typing {
     const char* expected;
 };
 
-void PrintTo(const Typing& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using qoru::vael::ui::testing::PrintTo;
 
 class ParameterInput : public ::testing::TestWithParam<Typing> { };
 

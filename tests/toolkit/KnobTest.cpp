@@ -20,6 +20,7 @@
 namespace {
 
 using namespace qoru::vael::ui;
+using qoru::vael::ui::testing::PrintTo;
 using qoru::vael::ui::testing::shipped_knob;
 using qoru::vael::ui::testing::shipped_legend;
 

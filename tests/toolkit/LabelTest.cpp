@@ -81,17 +81,13 @@ TEST_F(Tooltip, FitsItsText)
     tooltip.setText({}, juce::dontSendNotification);
     ASSERT_TRUE(run_until([&] { return tooltip.getWidth() == 0; }));
 
-    // The open editor's text counts, 16 for an empty one.
-    tooltip.setEditable(false, true, false);
-    tooltip.showEditor();
-    ASSERT_NE(tooltip.getCurrentTextEditor(), nullptr);
-    EXPECT_EQ(tooltip.getWidth(), 16);
-
-    tooltip.hideEditor(true);
+    // With an open editor (FocusTest) the editor's text counts.
+    tooltip.setText("0.50", juce::dontSendNotification);
+    ASSERT_TRUE(run_until([&] { return tooltip.getWidth() > 0; }));
     tooltip.fitToText.set(false);
     tooltip.setText("a much longer text", juce::dontSendNotification);
     tooltip.resized();
-    EXPECT_EQ(tooltip.getWidth(), 16) << "without fitToText the width stays";
+    EXPECT_EQ(tooltip.getWidth(), textWidth("0.50") + 16) << "without fitToText the width stays";
 }
 
 TEST_F(Tooltip, TouchesTheTargetsLowerOrUpperEdge)

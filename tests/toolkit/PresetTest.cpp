@@ -24,6 +24,7 @@ using namespace qoru::vael::ui;
 using qoru::vael::interface::PresetName;
 using qoru::vael::interface::PresetNameVX;
 using qoru::vael::ui::testing::paint_component;
+using qoru::vael::ui::testing::PrintTo;
 
 juce::Label* label_with_text(juce::Component& parent, const juce::String& text)
 {

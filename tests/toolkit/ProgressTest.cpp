@@ -25,6 +25,7 @@ namespace {
 using namespace qoru::vael::ui;
 using qoru::vael::ui::testing::paint_component;
 using qoru::vael::ui::testing::pixels_where;
+using qoru::vael::ui::testing::PrintTo;
 using qoru::vael::ui::testing::run_until;
 using qoru::vael::ui::testing::same_pixels;
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The preset name field's focus jumps with real key presses in a window.
+// What needs the keyboard focus in a window: the preset name field's focus jumps with real key
+// presses, and the value tooltip's width while its editor is open.
 // Needs a display: run by tests/support/run-with-display.sh.
 #include "toolkit/controls/PresetNameField.h"
+#include "toolkit/controls/TooltipLabel.h"
 
 #include "MessageLoop.h"
 
@@ -23,7 +25,7 @@ using qoru::vael::ui::testing::run_until;
 
 // A focused window, ready before a field is made: what the field does when it opens happens
 // while it shows.
-class NameFocus : public ::testing::Test {
+class FocusedWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,6 +73,8 @@ protected:
     std::unique_ptr<PresetNameField> field;
 };
 
+using NameFocus = FocusedWindow;
+
 TEST_F(NameFocus, AFullFirstLineMovesOnAndAnEmptiedSecondLineMovesBack)
 {
     PresetNameField& name = open(PresetNameVX::fromAmpName("                ", true));
@@ -115,6 +119,25 @@ TEST_F(NameFocus, OpeningWithAFullFirstLineMovesNoFocus)
     settle();
     EXPECT_FALSE(name.line2().hasKeyboardFocus(false));
     EXPECT_TRUE(parking.hasKeyboardFocus(false));
+}
+
+// The open editor's text sets the width: 16 for an empty one.
+TEST_F(FocusedWindow, AnOpenTooltipEditorSetsItsWidth)
+{
+    TooltipLabel tooltip;
+    window.addAndMakeVisible(tooltip);
+    tooltip.setText("0.50", juce::dontSendNotification);
+    tooltip.resized();
+    ASSERT_GT(tooltip.getWidth(), 16);
+    tooltip.setEditable(false, true, false);
+    tooltip.showEditor();
+    juce::TextEditor* editor = tooltip.getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(tooltip.getWidth(), editor->getFont().getStringWidth("0.50") + 16);
+    editor->clear();
+    tooltip.resized();
+    EXPECT_EQ(tooltip.getWidth(), 16);
+    tooltip.hideEditor(true);
 }
 
 } // namespace
