@@ -512,15 +512,21 @@ void NormalModeAmp::onClose(SimHidDevice& device)
 int NormalModeAmp::onWrite(SimHidDevice& device, std::span<const std::uint8_t> report)
 {
     (void)device;
+    std::optional<Clock::time_point> frame;
     if (options_.pacedLikeUsbFullSpeed) {
-        std::optional<Clock::time_point> last;
+        // A full-speed interrupt endpoint takes one report per frame, on the host's fixed 1 ms grid:
+        // the write blocks until the first frame that follows the previous write's. The frame is
+        // claimed before the wait, so a late wake-up does not push the next write back.
         {
             std::lock_guard lock(mutex_);
-            last = lastWrite_;
+            const auto earliest = lastWrite_ ? std::max(Clock::now(), *lastWrite_ + ReportDelivery::pacingInterval)
+                                             : Clock::now();
+            frame = ReportDelivery::frameAtOrAfter(earliest);
+            if (lastWrite_)
+                shortestWriteGap_ = std::min(shortestWriteGap_, std::chrono::nanoseconds(*frame - *lastWrite_));
+            lastWrite_ = frame;
         }
-        // A full-speed interrupt endpoint takes one report per frame: the write blocks until then.
-        if (last)
-            std::this_thread::sleep_until(*last + ReportDelivery::pacingInterval);
+        std::this_thread::sleep_until(*frame);
     }
 
     std::vector<Exchange> records;
@@ -528,9 +534,11 @@ int NormalModeAmp::onWrite(SimHidDevice& device, std::span<const std::uint8_t> r
     {
         std::lock_guard lock(mutex_);
         const auto now = Clock::now();
-        if (lastWrite_)
-            shortestWriteGap_ = std::min(shortestWriteGap_, std::chrono::nanoseconds(now - *lastWrite_));
-        lastWrite_ = now;
+        if (!frame) {
+            if (lastWrite_)
+                shortestWriteGap_ = std::min(shortestWriteGap_, std::chrono::nanoseconds(now - *lastWrite_));
+            lastWrite_ = now;
+        }
 
         std::array<std::uint8_t, chunk_limits::chunk_size> chunk {};
         if (report.size() > 1)

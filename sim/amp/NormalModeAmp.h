@@ -30,8 +30,8 @@ struct NormalModeAmpOptions {
 
     std::string firmwareVersion = defaultFirmwareVersion;
     PresetFill presets = PresetFill::Empty;
-    /// At most one report per millisecond each way, like USB full speed: a write returns no sooner
-    /// than 1 ms after the previous one, and answers leave one report per millisecond.
+    /// One report per 1 ms USB frame each way, like USB full speed: a write waits for the first frame
+    /// after the previous write's, and answers leave one report per frame (see ReportDelivery).
     bool pacedLikeUsbFullSpeed = false;
     /// Keep every exchange for transcript(); a long benchmark turns it off (the observer and the
     /// received kinds are kept either way).
@@ -191,9 +191,12 @@ public:
     std::size_t malformedMessages() const;
     /// Waits at most `timeout` until `count` messages (parsed or malformed) were received in all.
     bool waitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
-    /// The shortest time between two consecutive reports written to the amplifier, or sent by it.
+    /// The shortest time between two consecutive reports written to the amplifier, or sent by it
+    /// (between their frames when paced).
     std::chrono::nanoseconds shortestWriteGap() const;
     std::chrono::nanoseconds shortestReportGap() const { return delivery_.shortestGap(); }
+    /// The frames the paced answers used.
+    ReportDelivery::FrameRecord reportFrames() const { return delivery_.frames(); }
 
     bool onOpen(SimHidDevice& device) override;
     int onWrite(SimHidDevice& device, std::span<const std::uint8_t> report) override;

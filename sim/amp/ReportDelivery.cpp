@@ -68,15 +68,33 @@ std::chrono::nanoseconds ReportDelivery::shortestGap() const
     return shortestGap_;
 }
 
+ReportDelivery::FrameRecord ReportDelivery::frames() const
+{
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
+ReportDelivery::Clock::time_point ReportDelivery::frameAtOrAfter(Clock::time_point t)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(t);
+}
+
 // Called with the lock held, and keeps it: holding it across the device call keeps the chunks of two
 // messages from interleaving. The device and the registry never call back into this object.
-void ReportDelivery::handOver(Entry& entry)
+void ReportDelivery::handOver(Entry& entry, std::optional<Clock::time_point> frame)
 {
     if (!entry.report.empty()) {
         const auto now = Clock::now();
+        const auto at = frame.value_or(now);
         if (lastDelivery_)
-            shortestGap_ = std::min(shortestGap_, std::chrono::nanoseconds(now - *lastDelivery_));
-        lastDelivery_ = now;
+            shortestGap_ = std::min(shortestGap_, std::chrono::nanoseconds(at - *lastDelivery_));
+        lastDelivery_ = at;
+        if (frame) {
+            if (frames_.reports++ == 0)
+                frames_.firstFrame = *frame;
+            frames_.lastFrame = *frame;
+            frames_.smallestLag = std::min(frames_.smallestLag, std::chrono::nanoseconds(now - *frame));
+        }
         if (auto device = device_.lock())
             device->pushInputReport(entry.report);
     }
@@ -93,8 +111,10 @@ void ReportDelivery::run()
             continue;
         }
         auto due = queue_.front().due;
-        if (paced_ && lastDelivery_)
-            due = std::max(due, *lastDelivery_ + pacingInterval);
+        // An empty entry only carries an action: it takes no frame.
+        const bool takesFrame = paced_ && !queue_.front().report.empty();
+        if (takesFrame)
+            due = frameAtOrAfter(lastDelivery_ ? std::max(due, *lastDelivery_ + pacingInterval) : due);
         if (Clock::now() < due) {
             // Woken early by a new entry or the destructor: look again.
             wake_.wait_until(lock, due);
@@ -102,7 +122,7 @@ void ReportDelivery::run()
         }
         Entry entry = std::move(queue_.front());
         queue_.pop_front();
-        handOver(entry);
+        handOver(entry, takesFrame ? std::optional(due) : std::nullopt);
     }
 }
 

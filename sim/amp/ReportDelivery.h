@@ -17,9 +17,13 @@
 namespace qoru::sim {
 
 /// Hands the simulated amplifier's input reports to its HID device in order, each not before its due
-/// time and, when paced, at most one per millisecond (like USB full speed). A report due now while
-/// nothing waits and no pacing applies goes to the device at once on the caller's thread; everything
-/// else goes through one delivery thread that the object owns.
+/// time and, when paced, one per USB frame, as a full-speed host polls an interrupt endpoint: frames
+/// start at every whole millisecond of the steady clock, and a report goes in the first frame at or
+/// after its due time that follows the previous report's frame. The frames are a fixed grid, so a
+/// delivery thread that wakes late does not push the later reports back: it hands over what the host
+/// would have buffered meanwhile at once. A report due now while nothing waits and no pacing applies
+/// goes to the device at once on the caller's thread; everything else goes through one delivery
+/// thread that the object owns.
 ///
 /// Threads: every member may be called from any thread. The destructor stops the thread; reports
 /// still waiting are dropped.
@@ -44,10 +48,24 @@ public:
     void clear();
     /// True when nothing waits.
     bool idle() const;
-    /// The shortest time between two consecutive deliveries so far (max() before the second one).
+    /// The shortest time between two consecutive deliveries so far (max() before the second one):
+    /// between their frames when paced, between the hand-overs otherwise.
     std::chrono::nanoseconds shortestGap() const;
 
+    /// What the paced deliveries so far did with their frames.
+    struct FrameRecord {
+        std::size_t reports = 0;
+        Clock::time_point firstFrame;
+        Clock::time_point lastFrame;
+        /// The smallest time by which a hand-over followed the start of its frame (never negative
+        /// unless a report went early); max() before the first.
+        std::chrono::nanoseconds smallestLag = std::chrono::nanoseconds::max();
+    };
+    FrameRecord frames() const;
+
     static constexpr std::chrono::milliseconds pacingInterval { 1 };
+    /// The start of the first frame at or after `t`.
+    static Clock::time_point frameAtOrAfter(Clock::time_point t);
 
 private:
     struct Entry {
@@ -57,7 +75,7 @@ private:
     };
 
     void run();
-    void handOver(Entry& entry);
+    void handOver(Entry& entry, std::optional<Clock::time_point> frame = std::nullopt);
 
     const bool paced_;
     mutable std::mutex mutex_;
@@ -65,8 +83,9 @@ private:
     std::deque<Entry> queue_;
     std::weak_ptr<SimHidDevice> device_;
     bool stopping_ = false;
-    std::optional<Clock::time_point> lastDelivery_;
+    std::optional<Clock::time_point> lastDelivery_; ///< the frame of the last report when paced
     std::chrono::nanoseconds shortestGap_ = std::chrono::nanoseconds::max();
+    FrameRecord frames_;
     std::thread thread_;
 };
 

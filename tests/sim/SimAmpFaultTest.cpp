@@ -3,7 +3,10 @@
 
 #include "SimAmpFixture.h"
 
+#include "amp/ReportDelivery.h"
 #include "link/events/Events.h"
+
+#include <thread>
 
 namespace qoru::test {
 namespace {
@@ -142,7 +145,33 @@ TEST(SimAmpPacingTest, PacedAmplifierMovesAtMostOneReportPerMillisecondEachWay)
     }
     EXPECT_GE(plugged.amp->shortestWriteGap(), 1ms);
     EXPECT_GE(plugged.amp->shortestReportGap(), 1ms);
+    EXPECT_GE(plugged.amp->reportFrames().smallestLag, 0ns) << "no report left before its frame";
     sim::SimHidRegistry::instance().reset();
+}
+
+// Like a USB host, the pacing keeps a fixed grid of 1 ms frames: however late the delivery thread
+// wakes, n reports queued together use n consecutive frames, none leaves before its frame, and a
+// late wake-up does not push the later reports back.
+TEST(SimAmpPacingTest, QueuedReportsUseConsecutiveFramesOfAFixedGrid)
+{
+    const auto device = std::make_shared<sim::SimHidDevice>(sim::SimHidDeviceInfo {}, nullptr);
+    sim::ReportDelivery delivery(true);
+    delivery.bind(device);
+    constexpr std::size_t count = 40;
+    const auto due = sim::ReportDelivery::Clock::now();
+    delivery.deliver(std::vector<sim::ReportDelivery::Report>(count, sim::ReportDelivery::Report(64, 0x35)), due);
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!delivery.idle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(delivery.idle());
+    EXPECT_EQ(device->pendingInputReports(), count);
+    const auto frames = delivery.frames();
+    EXPECT_EQ(frames.reports, count);
+    EXPECT_EQ(frames.firstFrame, sim::ReportDelivery::frameAtOrAfter(due));
+    EXPECT_EQ(frames.lastFrame - frames.firstFrame, (count - 1) * 1ms);
+    EXPECT_GE(frames.smallestLag, 0ns);
+    EXPECT_EQ(delivery.shortestGap(), 1ms);
 }
 
 } // namespace
