@@ -63,22 +63,6 @@ void markAnswer(events::EventRoot& answer, std::uint64_t origin)
         answer.origin = origin;
 }
 
-// The command thread's turn at the link, for the duration of a few short link calls.
-class LinkTurn {
-public:
-    explicit LinkTurn(std::atomic<int>& wanted)
-        : wanted(wanted)
-    {
-        ++wanted;
-    }
-    ~LinkTurn() { --wanted; }
-    LinkTurn(const LinkTurn&) = delete;
-    LinkTurn& operator=(const LinkTurn&) = delete;
-
-private:
-    std::atomic<int>& wanted;
-};
-
 } // namespace
 
 VaelDeviceBaseEventHandler::VaelDeviceBaseEventHandler(
@@ -215,7 +199,6 @@ bool VaelDeviceBaseEventHandler::matchEvent(events::EventPtr event)
     const auto link = lockTransport();
     if (!messages || !link)
         return false;
-    const LinkTurn turn(commandWantsLink);
     if (!link->isDeviceConnected())
         return matchForVaelDeviceModel(std::move(event));
 
@@ -235,8 +218,10 @@ bool VaelDeviceBaseEventHandler::matchEvent(events::EventPtr event)
     awaitedCommand = command;
     batching = true;
     sentCommand = command;
-    // A refused message is lost; the wait that follows ends in a time-out, as for a silent amplifier.
-    if (!link->trySendMessage(std::move(message)))
+    // Written here, on the command thread, so the command does not wait for the receive thread's
+    // next pass. A refused message is lost; the wait that follows ends in a time-out, as for a silent
+    // amplifier.
+    if (!link->writeMessage(std::move(message)))
         SPDLOG_WARN("*** The link refused {}; waiting for an answer that cannot come.", typeName(*event));
     return true;
 }
@@ -268,12 +253,7 @@ void VaelDeviceBaseEventHandler::postMatchEvent()
 {
     const auto command = std::exchange(sentCommand, 0);
     const auto origin = std::exchange(sentOrigin, 0);
-    bool connected = false;
-    {
-        const LinkTurn turn(commandWantsLink);
-        connected = isConnectedToDevice();
-    }
-    if (!connected)
+    if (!isConnectedToDevice())
         return;
     if (closing) {
         markClosed();
@@ -363,6 +343,11 @@ void VaelDeviceBaseEventHandler::prepareToClose()
         std::lock_guard lock(ackMutex);
     }
     ackCondition.notify_all();
+    // A receive thread pausing after a read error sees the closing at once.
+    {
+        std::lock_guard lock(receiveMutex);
+    }
+    receiveCondition.notify_all();
     if (closed)
         return;
     std::unique_lock lock(closeMutex);
@@ -389,16 +374,16 @@ void VaelDeviceBaseEventHandler::receiveQueueWorker()
             return;
         receiving = true;
         bool connected = true;
-        while (connected && !stopReceiving) {
+        while (connected && !stopReceiving)
             guarded("a receive pass", [this, &connected] { connected = servicePass(); });
-            // The link's mutex is held through the 1 ms read and is not fair: this loop would take
-            // it back at once and keep the command thread waiting for it for hundreds of ms. So the
-            // pass steps aside while the command thread has its (short) turn at the link.
-            while (commandWantsLink.load() > 0 && !stopReceiving)
-                std::this_thread::yield();
-        }
     }
     receiving = false;
+}
+
+void VaelDeviceBaseEventHandler::pauseReceiving(std::chrono::milliseconds pause)
+{
+    std::unique_lock lock(receiveMutex);
+    receiveCondition.wait_for(lock, pause, [this] { return stopReceiving || closing; });
 }
 
 bool VaelDeviceBaseEventHandler::servicePass()
@@ -416,19 +401,26 @@ bool VaelDeviceBaseEventHandler::servicePass()
             lock, std::chrono::milliseconds(1), [this] { return stopReceiving.load(); });
         return true;
     }
-    link->pollDevice();
-    link->processMessages();
-    if (!link->isMessageWaiting())
+    // Blocks until reports arrive, the heartbeat falls due or the longest wait has passed (so a stop
+    // or a closing is noticed); the command thread writes its messages meanwhile on its own.
+    const auto input = link->awaitInput(longestReceiveWait);
+    if (closing) {
+        markClosed();
         return true;
-    auto message = link->receiveMessage();
-    if (!message)
-        return true;
-    const int responseType = message->responsetype();
-    const int kind = static_cast<int>(message->type_case());
-    auto event = messages->talsenMessageToEvent(std::move(message));
-    if (!event)
-        return true;
-    route(std::move(event), responseType, kind);
+    }
+    link->serviceMessages();
+    if (link->isMessageWaiting()) {
+        if (auto message = link->receiveMessage()) {
+            const int responseType = message->responsetype();
+            const int kind = static_cast<int>(message->type_case());
+            if (auto event = messages->talsenMessageToEvent(std::move(message)))
+                route(std::move(event), responseType, kind);
+        }
+    }
+    // A device that fails its reads (unplugged, until the keep-alive closes it) fails them at once:
+    // without a pause this loop would spin, and every pass would retry the writes.
+    if (input == LinkInput::Error)
+        pauseReceiving(readErrorPause);
     return true;
 }
 

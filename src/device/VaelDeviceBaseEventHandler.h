@@ -40,6 +40,11 @@ namespace qoru::vael::interface {
 /// discarded, and a last acknowledgement that arrives for it later is dropped, so it cannot end the
 /// next command's wait.
 ///
+/// The link: the command thread writes each command's chunks itself (the transport's writeMessage),
+/// so a command never waits for the receive thread; the receive thread blocks in its wait for input
+/// until reports arrive, the heartbeat falls due or longestReceiveWait has passed, and pauses for
+/// readErrorPause after a failed read, so an unplugged amplifier does not make it spin.
+///
 /// Threads: producers on any thread queue commands (sendMessage of the base, or queueCommand).
 /// clearQueue and prepareToClose may be called from any thread, the command thread included (inside
 /// a time-out publication). The receive, acknowledgement and close mutexes are never held together,
@@ -108,6 +113,13 @@ public:
 
     std::chrono::milliseconds ackTimeout() const { return ackTimeout_; }
 
+    /// The longest the receive thread blocks in one wait for input: the time it may take to notice
+    /// a stop or a closing (the heartbeat and arriving reports end the wait sooner).
+    static constexpr std::chrono::milliseconds longestReceiveWait { 100 };
+    /// How long the receive thread pauses after a failed read (an unplugged amplifier fails every
+    /// read at once); a stop or a closing ends the pause.
+    static constexpr std::chrono::milliseconds readErrorPause { 50 };
+
 protected:
     bool matchEvent(events::EventPtr event) override;
     void postMatchEvent() override;
@@ -131,6 +143,7 @@ private:
     void markClosed();
     /// One service pass over the link; false when the device is gone or the thread must end.
     bool servicePass();
+    void pauseReceiving(std::chrono::milliseconds pause);
     void route(events::EventPtr event, int responseType, int kind);
     /// Drops the batch when it belongs to a command that is no longer awaited.
     void discardStaleBatch(std::uint64_t awaited);
@@ -163,8 +176,6 @@ private:
     // awaited (0: none). They tie a batch and a last acknowledgement to the command they answer.
     std::atomic<std::uint64_t> commandSerial { 0 };
     std::atomic<std::uint64_t> awaitedCommand { 0 };
-    // Command-thread calls into the link under way; the receive thread lets them go first.
-    std::atomic<int> commandWantsLink { 0 };
     std::uint64_t sentCommand = 0; // command thread only: what matchEvent just handed to the link
     std::uint64_t sentOrigin = 0; // command thread only: the origin of that command
     const std::chrono::milliseconds ackTimeout_;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/LinkInput.h"
+
+#include <chrono>
 #include <memory>
 
 class TalsenMessageVX;
@@ -8,8 +11,8 @@ class TalsenMessageVX;
 namespace qoru::vael::messaging {
 
 /// How a device facade and its event handler reach the amplifier. The command thread calls
-/// isDeviceConnected and sendMessage (or trySendMessage); the receive thread calls everything else.
-/// Implementations serialise the calls themselves.
+/// isDeviceConnected and sendMessage (or trySendMessage, or writeMessage); the receive thread calls
+/// everything else. Implementations serialise the calls themselves.
 class IMessageTransport {
 public:
     virtual ~IMessageTransport() = default;
@@ -25,6 +28,16 @@ public:
 
     /// sendMessage that tells the caller whether the message was queued (false: refused and gone).
     virtual bool trySendMessage(std::unique_ptr<TalsenMessageVX> message) = 0;
+
+    /// Writes every chunk of `message` now, on the calling thread, without waiting for the receive
+    /// thread; false when refused (the message is gone). See VXMessageManager::writeMessage.
+    virtual bool writeMessage(std::unique_ptr<TalsenMessageVX> message) = 0;
+    /// Blocks for input reports at most `longest` (less when the heartbeat falls due sooner); see
+    /// VXMessageManager::awaitInput.
+    virtual LinkInput awaitInput(std::chrono::milliseconds longest) = 0;
+    /// The send step after a wait (heartbeat, an unfinished message) and the reassembly of what
+    /// arrived; see VXMessageManager::serviceMessages.
+    virtual void serviceMessages() = 0;
 };
 
 } // namespace qoru::vael::messaging

@@ -30,6 +30,21 @@ bool MessageTransportVX::trySendMessage(std::unique_ptr<TalsenMessageVX> message
     return link().encodeAndSend(std::move(message));
 }
 
+bool MessageTransportVX::writeMessage(std::unique_ptr<TalsenMessageVX> message)
+{
+    return link().writeMessage(std::move(message));
+}
+
+LinkInput MessageTransportVX::awaitInput(std::chrono::milliseconds longest)
+{
+    return link().awaitInput(longest);
+}
+
+void MessageTransportVX::serviceMessages()
+{
+    link().serviceMessages();
+}
+
 void MessageTransportVX::pollDevice()
 {
     link().pollHIDDevice();

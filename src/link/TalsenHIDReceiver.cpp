@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/TalsenHIDReceiver.h"
 
+#include "link/HidCallGuard.h"
 #include "link/LinkDiagnostic.h"
 
 #include <hidapi.h>
@@ -11,7 +12,6 @@ namespace qoru {
 
 namespace {
 constexpr int poll_timeout_ms = 1;
-constexpr std::chrono::seconds read_error_log_interval { 1 };
 } // namespace
 
 TalsenHIDReceiver::TalsenHIDReceiver(LinkClock linkClock)
@@ -21,32 +21,36 @@ TalsenHIDReceiver::TalsenHIDReceiver(LinkClock linkClock)
 
 void TalsenHIDReceiver::pollAndQueueChunk(hid_device* device)
 {
+    (void)pollAndQueueChunk(device, poll_timeout_ms);
+}
+
+int TalsenHIDReceiver::pollAndQueueChunk(hid_device* device, int timeoutMs)
+{
     if (!device) {
         link_diagnostic(
             "(qoru::TalsenHIDReceiver::receive()) Tried to poll a NULL device. Returning immediately.");
-        return;
+        return -1;
     }
     std::array<std::uint8_t, chunk_limits::report_size> report {};
-    const int read = hid_read_timeout(device, report.data(), report.size(), poll_timeout_ms);
-    if (read < 0) {
+    const auto read = [&] { return hid_read_timeout(device, report.data(), report.size(), timeoutMs); };
+    const int result = guard_ ? guard_->run(read) : read();
+    if (result < 0) {
         // An unplugged amplifier fails every read; one line a second says so without flooding.
-        const auto now = link_now(clock);
-        if (!lastReadErrorLog || now - *lastReadErrorLog >= read_error_log_interval) {
-            lastReadErrorLog = now;
+        if (readErrorLog.allow(link_now(clock)))
             link_diagnostic("(qoru::TalsenHIDReceiver::receive()) Error during receive.");
-        }
-        return;
+        return -1;
     }
-    if (read == 0)
-        return;
+    if (result == 0)
+        return 0;
     BinaryDataBlock block {};
     std::copy(report.begin() + 1, report.end(), block.begin());
     queueMessage(block);
+    return result;
 }
 
 void TalsenHIDReceiver::queueMessage(const BinaryDataBlock& block)
 {
-    if (size() >= chunk_limits::ring_slots - 1) {
+    if (full()) {
         link_diagnostic(
             "(qoru::TalsenHIDReceiver::queueMessage()) Tried to queue a chunk when the queue is full.");
         return;

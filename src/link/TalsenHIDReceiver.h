@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/BinaryDataBlock.h"
+#include "link/DiagnosticThrottle.h"
 #include "link/LinkClock.h"
 
 #include <array>
@@ -16,6 +17,8 @@ typedef struct hid_device_ hid_device;
 
 namespace qoru {
 
+class HidCallGuard;
+
 /// Reads HID input reports into a fixed ring of 77 chunk slots (at most 76 held). Receiving a report
 /// allocates nothing. No lock of its own: only VXMessageManager calls it, under the link's mutex.
 class TalsenHIDReceiver {
@@ -27,6 +30,9 @@ public:
     /// (bytes past the count read are zero) and is queued. A read error (-1, e.g. after an unplug)
     /// queues nothing and logs at most once per second.
     void pollAndQueueChunk(hid_device* device);
+    /// The same read, waiting at most `timeoutMs` (0: only what is pending); the read's result: the
+    /// bytes read, 0 when nothing arrived, -1 for a read error or a null device.
+    int pollAndQueueChunk(hid_device* device, int timeoutMs);
 
     /// Stores one chunk; with 76 held, the chunk is logged and dropped.
     void queueMessage(const BinaryDataBlock& block);
@@ -36,13 +42,18 @@ public:
     void clearQueue();
 
     std::size_t size() const;
+    bool full() const { return size() >= chunk_limits::ring_slots - 1; }
+
+    /// Runs every read under `guard` (the link's; it must outlive the receiver), or unguarded for null.
+    void useGuard(HidCallGuard* guard) { guard_ = guard; }
 
 private:
     std::array<BinaryDataBlock, chunk_limits::ring_slots> chunkQueue {};
     std::size_t readIndex = 0;
     std::size_t writeIndex = 0;
     LinkClock clock;
-    std::optional<std::chrono::steady_clock::time_point> lastReadErrorLog;
+    DiagnosticThrottle readErrorLog;
+    HidCallGuard* guard_ = nullptr;
 };
 
 } // namespace qoru

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/TalsenHIDSender.h"
 
+#include "link/HidCallGuard.h"
 #include "link/LinkDiagnostic.h"
 
 #include <hidapi.h>
@@ -37,7 +38,8 @@ bool TalsenHIDSender::send(hid_device* device, const std::shared_ptr<std::vector
     const std::size_t payload = std::min<std::size_t>(chunk->size(), wireSize > 0 ? wireSize - 1u : 0u);
     std::copy_n(chunk->begin(), payload, report.begin() + 1);
 
-    const int written = hid_write(device, report.data(), wireSize);
+    const auto write = [&] { return hid_write(device, report.data(), wireSize); };
+    const int written = guard_ ? guard_->run(write) : write();
     if (written == -1)
         return false;
     if (written != wireSize && written != wireSize - 1) {

@@ -10,6 +10,8 @@ typedef struct hid_device_ hid_device;
 
 namespace qoru {
 
+class HidCallGuard;
+
 /// Writes one chunk as one HID output report: report id 0x00, then the chunk, `wireSize` bytes in
 /// all. No lock of its own: only VXMessageManager calls it, under the link's mutex.
 class TalsenHIDSender {
@@ -24,8 +26,12 @@ public:
     void setWireSize(std::uint8_t size) { wireSize = size; }
     std::uint8_t getWireSize() const { return wireSize; }
 
+    /// Runs every write under `guard` (the link's; it must outlive the sender), or unguarded for null.
+    void useGuard(HidCallGuard* guard) { guard_ = guard; }
+
 private:
     std::uint8_t wireSize;
+    HidCallGuard* guard_ = nullptr;
 };
 
 } // namespace qoru

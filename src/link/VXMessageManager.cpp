@@ -20,6 +20,9 @@ namespace {
 
 constexpr int drain_timeout_ms = 0;
 constexpr std::chrono::milliseconds drain_pause { 1 };
+// The longest a wait for input lasts while a message waits to be finished or the handle is failing:
+// the pace of the old poll, so a retry or a recovery is not held up.
+constexpr std::chrono::milliseconds poll_wait { 1 };
 constexpr std::size_t product_string_chars = 32;
 
 /// Wide characters from hidapi are Unicode code points; invalid ones become U+FFFD.
@@ -53,11 +56,13 @@ std::string toUtf8(const wchar_t* text)
 
 VXMessageManager::VXMessageManager(std::chrono::nanoseconds interval, LinkClock linkClock)
     : clock(std::move(linkClock))
-    , lastSendTime(link_now(clock))
     , heartbeatInterval(interval)
     , sendChunkPtr(std::make_shared<std::vector<std::uint8_t>>(chunk_limits::chunk_size, 0))
     , receiver(clock)
 {
+    lastSendTime(link_now(clock));
+    sender.useGuard(&calls);
+    receiver.useGuard(&calls);
     hid_init();
 }
 
@@ -84,23 +89,25 @@ std::vector<VXDeviceInfo> VXMessageManager::enumerateDevices() const
 
 bool VXMessageManager::openDevice(VXDeviceInfo info)
 {
-    std::lock_guard lock(linkMutex);
+    std::scoped_lock lock(writeMutex, readMutex);
     if (device) {
         link_diagnostic("(qoru::VXMessageManager::openDevice()) A device is already open.");
         return false;
     }
     if (info.productId < 0 || info.productId > 0xFFFF)
         return false;
-    device = hid_open(maker_vendor_id(), static_cast<unsigned short>(info.productId), nullptr);
-    if (!device)
+    hid_device* opened = hid_open(maker_vendor_id(), static_cast<unsigned short>(info.productId), nullptr);
+    if (!opened)
         return false;
-    lastSendTime = link_now(clock);
+    calls.reset();
+    lastSendTime(link_now(clock));
+    device = opened;
     return true;
 }
 
 bool VXMessageManager::closeDevice()
 {
-    std::lock_guard lock(linkMutex);
+    std::scoped_lock lock(writeMutex, readMutex);
     if (!device)
         return false;
     clearMessageDataLocked();
@@ -111,13 +118,12 @@ bool VXMessageManager::closeDevice()
 
 bool VXMessageManager::isDeviceOpen() const
 {
-    std::lock_guard lock(linkMutex);
-    return device != nullptr;
+    return device.load() != nullptr;
 }
 
 void VXMessageManager::clearMessageData()
 {
-    std::lock_guard lock(linkMutex);
+    std::scoped_lock lock(writeMutex, readMutex);
     clearMessageDataLocked();
 }
 
@@ -127,19 +133,43 @@ void VXMessageManager::clearMessageDataLocked()
     sendMessagePtr.reset();
     bytesSent = 0;
     sending = false;
+    noteSendStateLocked();
     receiver.clearQueue();
     reassembler.clear();
 }
 
+void VXMessageManager::noteSendStateLocked()
+{
+    sendPending = sending || !messageSendQueue.empty();
+}
+
+std::chrono::steady_clock::time_point VXMessageManager::lastSendTime() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastSendTicks.load()));
+}
+
+void VXMessageManager::lastSendTime(std::chrono::steady_clock::time_point when)
+{
+    lastSendTicks = when.time_since_epoch().count();
+}
+
+void VXMessageManager::sendDiagnostic(DiagnosticThrottle& throttle, std::string_view text)
+{
+    if (throttle.allow(link_now(clock)))
+        link_diagnostic(text);
+}
+
 void VXMessageManager::consumeOldMessages()
 {
-    std::lock_guard lock(linkMutex);
-    if (!device)
+    std::lock_guard lock(readMutex);
+    hid_device* handle = device;
+    if (!handle)
         return;
     std::this_thread::sleep_for(drain_pause);
     std::array<std::uint8_t, chunk_limits::report_size> scratch {};
     for (;;) {
-        const int read = hid_read_timeout(device, scratch.data(), scratch.size(), drain_timeout_ms);
+        const int read = calls.run(
+            [&] { return hid_read_timeout(handle, scratch.data(), scratch.size(), drain_timeout_ms); });
         if (read == 0)
             return;
         if (read < 0) {
@@ -153,14 +183,15 @@ void VXMessageManager::consumeOldMessages()
 
 std::string VXMessageManager::getDeviceString() const
 {
-    std::lock_guard lock(linkMutex);
-    if (!device) {
+    std::scoped_lock lock(writeMutex, readMutex);
+    hid_device* handle = device;
+    if (!handle) {
         link_diagnostic(
             "(qoru::VXMessageManager::getDeviceString()) Tried to get string from non-opened device.");
         return "Device is not open.";
     }
     std::array<wchar_t, product_string_chars> text {};
-    if (hid_get_product_string(device, text.data(), text.size()) != 0)
+    if (hid_get_product_string(handle, text.data(), text.size()) != 0)
         return {};
     text.back() = L'\0';
     return toUtf8(text.data());
@@ -168,7 +199,7 @@ std::string VXMessageManager::getDeviceString() const
 
 bool VXMessageManager::encodeAndSend(std::unique_ptr<TalsenMessageVX> message)
 {
-    std::lock_guard lock(linkMutex);
+    std::lock_guard lock(writeMutex);
     return encodeAndSendLocked(std::move(message));
 }
 
@@ -188,33 +219,56 @@ bool VXMessageManager::encodeAndSendLocked(std::unique_ptr<TalsenMessageVX> mess
         return false;
     }
     messageSendQueue.push_back(std::move(bytes));
+    noteSendStateLocked();
+    return true;
+}
+
+bool VXMessageManager::writeMessage(std::unique_ptr<TalsenMessageVX> message)
+{
+    std::lock_guard lock(writeMutex);
+    if (sending) {
+        SPDLOG_ERROR("VXMessageManager::writeMessage refused a message: another one is still being sent");
+        return false;
+    }
+    if (!encodeAndSendLocked(std::move(message)))
+        return false;
+    // Every chunk in this one hold: no heartbeat and no other message can come between them. A
+    // failed write leaves the message to the receive thread's send steps, which finish it.
+    while (sendPending && sendStepLocked()) {
+    }
     return true;
 }
 
 void VXMessageManager::processMessages()
 {
-    std::lock_guard lock(linkMutex);
-    if (!device) {
-        link_diagnostic("(qoru::VXMessageManager::processMessages()) Device is NULL. Returning immediately.");
-        return;
+    {
+        std::lock_guard lock(writeMutex);
+        if (!device) {
+            link_diagnostic(
+                "(qoru::VXMessageManager::processMessages()) Device is NULL. Returning immediately.");
+            return;
+        }
+        if (!sendStepLocked()) {
+            sendDiagnostic(sendingFailedLog, "(qoru::VXMessageManager::processMessages()) Sending failed.");
+            return;
+        }
     }
-    if (!sendStepLocked()) {
-        link_diagnostic("(qoru::VXMessageManager::processMessages()) Sending failed.");
-        return;
-    }
+    std::lock_guard lock(readMutex);
     if (!receiveNextChunk())
         link_diagnostic("(qoru::VXMessageManager::processMessages()) Receiving failed.");
 }
 
 bool VXMessageManager::sendNextChunk()
 {
-    std::lock_guard lock(linkMutex);
+    std::lock_guard lock(writeMutex);
     return sendStepLocked();
 }
 
 bool VXMessageManager::sendStepLocked()
 {
-    return sending ? continueMessageSend() : attemptBeginMessageSend();
+    const bool sent = sending ? continueMessageSend() : attemptBeginMessageSend();
+    noteSendStateLocked();
+    return sent;
 }
 
 bool VXMessageManager::writeChunkAt(std::size_t offset, ChunkType& type, std::uint8_t& length)
@@ -230,7 +284,7 @@ bool VXMessageManager::attemptBeginMessageSend()
 {
     if (messageSendQueue.empty()) {
         const auto idle
-            = std::chrono::duration_cast<std::chrono::milliseconds>(link_now(clock) - lastSendTime);
+            = std::chrono::duration_cast<std::chrono::milliseconds>(link_now(clock) - lastSendTime());
         if (idle < heartbeatInterval)
             return true;
         if (!encodeAndSendLocked(TalsenMessageVXHelper::getHeartbeatMessage(ResponseType::UNSOLICITED)))
@@ -252,7 +306,8 @@ bool VXMessageManager::attemptBeginMessageSend()
     ChunkType type {};
     std::uint8_t length = 0;
     if (!writeChunkAt(0, type, length)) {
-        link_diagnostic("(qoru::VXMessageManager::attemptBeginMessageSend()) TalsenHIDSender.send() failed.");
+        sendDiagnostic(
+            beginFailedLog, "(qoru::VXMessageManager::attemptBeginMessageSend()) TalsenHIDSender.send() failed.");
         // The whole message goes again from its first byte at the next step.
         messageSendQueue.push_front(std::move(sendMessagePtr));
         sending = false;
@@ -260,7 +315,7 @@ bool VXMessageManager::attemptBeginMessageSend()
     }
     bytesSent = length;
     sending = type == ChunkType::MessageBegin;
-    lastSendTime = link_now(clock);
+    lastSendTime(link_now(clock));
     return true;
 }
 
@@ -270,11 +325,12 @@ bool VXMessageManager::continueMessageSend()
     std::uint8_t length = 0;
     if (!writeChunkAt(bytesSent, type, length)) {
         // Progress is kept: the next step writes this same chunk again.
-        link_diagnostic("(qoru::VXMessageManager::continueMessageSend()) TalsenHIDSender.send() failed.");
+        sendDiagnostic(
+            continueFailedLog, "(qoru::VXMessageManager::continueMessageSend()) TalsenHIDSender.send() failed.");
         return false;
     }
     bytesSent = static_cast<std::uint16_t>(bytesSent + length);
-    lastSendTime = link_now(clock);
+    lastSendTime(link_now(clock));
     if (type == ChunkType::MessageEnd) {
         sending = false;
         sendMessagePtr.reset();
@@ -296,19 +352,63 @@ bool VXMessageManager::receiveNextChunk()
 
 void VXMessageManager::pollHIDDevice()
 {
-    std::lock_guard lock(linkMutex);
+    std::lock_guard lock(readMutex);
     receiver.pollAndQueueChunk(device);
+}
+
+LinkInput VXMessageManager::awaitInput(std::chrono::milliseconds longest)
+{
+    std::lock_guard lock(readMutex);
+    hid_device* handle = device;
+    if (!handle)
+        return LinkInput::Error;
+    const bool held = receiver.size() > 0 || reassembler.isMessageWaiting();
+    if (receiver.full())
+        return LinkInput::Reports;
+
+    auto wait = std::chrono::nanoseconds(held ? std::chrono::milliseconds(0) : longest);
+    if (sendPending || calls.degraded())
+        wait = std::min<std::chrono::nanoseconds>(wait, poll_wait);
+    // The heartbeat is written by the send step after this wait, so the wait ends when it falls due.
+    wait = std::min<std::chrono::nanoseconds>(wait, lastSendTime() + heartbeatInterval - link_now(clock));
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, std::chrono::nanoseconds(0)));
+
+    const int first = receiver.pollAndQueueChunk(handle, static_cast<int>(waitMs.count()));
+    if (first < 0)
+        return LinkInput::Error;
+    if (first == 0)
+        return held ? LinkInput::Reports : LinkInput::Nothing;
+    // Whatever else is pending comes along without a wait.
+    while (!receiver.full() && receiver.pollAndQueueChunk(handle, 0) > 0) {
+    }
+    return LinkInput::Reports;
+}
+
+void VXMessageManager::serviceMessages()
+{
+    {
+        // The command thread holds the write side while it writes a message: that traffic postpones
+        // the heartbeat anyway, so the step is not needed and the receive thread does not wait.
+        std::unique_lock lock(writeMutex, std::try_to_lock);
+        if (lock.owns_lock() && device && !sendStepLocked())
+            sendDiagnostic(sendingFailedLog, "(qoru::VXMessageManager::processMessages()) Sending failed.");
+    }
+    std::lock_guard lock(readMutex);
+    while (!reassembler.isMessageWaiting() && receiver.size() > 0) {
+        if (!receiveNextChunk())
+            link_diagnostic("(qoru::VXMessageManager::processMessages()) Receiving failed.");
+    }
 }
 
 bool VXMessageManager::isMsgWaiting() const
 {
-    std::lock_guard lock(linkMutex);
+    std::lock_guard lock(readMutex);
     return reassembler.isMessageWaiting();
 }
 
 std::unique_ptr<TalsenMessageVX> VXMessageManager::retrieveDecodedMessage()
 {
-    std::lock_guard lock(linkMutex);
+    std::lock_guard lock(readMutex);
     if (!device)
         return nullptr;
     if (!reassembler.isMessageWaiting()) {

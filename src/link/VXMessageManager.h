@@ -2,19 +2,24 @@
 #pragma once
 
 #include "link/ChunkReassembler.h"
+#include "link/DiagnosticThrottle.h"
+#include "link/HidCallGuard.h"
 #include "link/LinkClock.h"
+#include "link/LinkInput.h"
 #include "link/TalsenHIDReceiver.h"
 #include "link/TalsenHIDSender.h"
 #include "link/TalsenMessageVXDecoder.h"
 #include "link/TalsenMessageVXEncoder.h"
 #include "link/VXDeviceInfo.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TalsenMessageVX;
@@ -26,13 +31,22 @@ namespace qoru {
 /// a ring of chunks, reassembles and parses messages, and sends a heartbeat when nothing has been
 /// written for heartbeatInterval.
 ///
-/// Threads: every public operation holds the link's one mutex from start to end (enumerateDevices
-/// touches no state and takes none), so the connection manager, the command thread (encodeAndSend)
-/// and the receive thread (pollHIDDevice, processMessages, retrieveDecodedMessage) may call
-/// concurrently; one HID read of 1 ms or one HID write is the longest hold.
+/// Threads: the state has two sides with a lock each. The write side (send queue, message in
+/// progress, chunk buffer, heartbeat time) serves encodeAndSend, writeMessage and the send steps; the
+/// read side (ring, reassembly, decoding) serves the polls, the receive steps and retrieval. So the
+/// command thread writes a message's chunks itself (writeMessage) while the receive thread blocks in
+/// a long read (awaitInput), and neither waits for the other. Opening, closing and clearing hold both
+/// sides (write side first); isDeviceOpen takes neither. enumerateDevices touches no state. The HID
+/// calls on the open handle go through one HidCallGuard.
+///
+/// Wire rules kept across the threads: the chunks of one message are written in one hold of the
+/// write side, so a heartbeat or another message never comes between them; at most one message is
+/// queued or in progress; every written chunk postpones the heartbeat; a short write is a failure;
+/// the ring holds at most 76 chunks.
 ///
 /// Errors: nothing is thrown; failures are results (false, null) plus one line on standard error,
-/// refusals of encodeAndSend also an error-level log line.
+/// refusals of encodeAndSend and writeMessage also an error-level log line. A failing write repeats
+/// on every step while the amplifier is gone, so its lines are written at most once a second each.
 class VXMessageManager {
 public:
     /// `heartbeatInterval` and `clock` exist so tests can drive the heartbeat; the process-wide link
@@ -63,12 +77,30 @@ public:
     /// already queued, nothing to encode or more than 4000 bytes).
     bool encodeAndSend(std::unique_ptr<TalsenMessageVX> message);
 
+    /// Consumes `message`, serialises it and writes all its chunks at once on the calling thread
+    /// (the command thread), in one hold of the write side. Refused (false, logged as encodeAndSend
+    /// logs) like encodeAndSend, and also while a message is still in progress. When a write fails,
+    /// the message stays queued (first chunk) or in progress (a later chunk), exactly as after a
+    /// failed send step, and the next send steps finish it; the message counts as taken (true).
+    bool writeMessage(std::unique_ptr<TalsenMessageVX> message);
+
     /// One send step, then, if it succeeded, one receive step. Receive thread only.
     void processMessages();
     /// The send step alone.
     bool sendNextChunk();
     /// One HID read (1 ms time-out) into the ring. Receive thread only.
     void pollHIDDevice();
+
+    /// The receive thread's wait for input: reads reports into the ring, waiting for the first at
+    /// most `longest`, never past the moment the heartbeat falls due, at most 1 ms while a message
+    /// waits to be finished or the handle is failing, and not at all while the ring already holds
+    /// chunks; then takes whatever else is pending without waiting, as long as the ring has room
+    /// (a full ring leaves reports with the device instead of dropping them). Receive thread only.
+    LinkInput awaitInput(std::chrono::milliseconds longest);
+    /// The receive thread's step after a wait: a send step (the heartbeat when due, or the rest of a
+    /// message whose write failed), skipped while another thread is writing, then reassembly of the
+    /// ring's chunks until a message is complete or the ring is empty. Receive thread only.
+    void serviceMessages();
     bool isMsgWaiting() const;
     /// The waiting message, parsed (owned by the caller); null when there is none, no device is open
     /// or it does not parse. Receive thread only.
@@ -85,24 +117,39 @@ private:
     bool receiveNextChunk();
     bool writeChunkAt(std::size_t offset, ChunkType& type, std::uint8_t& length);
     void clearMessageDataLocked();
+    void noteSendStateLocked();
+    void sendDiagnostic(DiagnosticThrottle& throttle, std::string_view text);
+    std::chrono::steady_clock::time_point lastSendTime() const;
+    void lastSendTime(std::chrono::steady_clock::time_point when);
 
-    hid_device* device = nullptr;
+    std::atomic<hid_device*> device { nullptr };
     const std::uint8_t chunkSize = static_cast<std::uint8_t>(chunk_limits::chunk_size);
     LinkClock clock;
-    std::chrono::steady_clock::time_point lastSendTime;
+    HidCallGuard calls;
+
+    // Write side, guarded by writeMutex. lastSendTime and sendPending are written under it and read
+    // without it, by the receive thread timing its wait.
+    std::atomic<std::chrono::steady_clock::rep> lastSendTicks { 0 };
     std::chrono::nanoseconds heartbeatInterval;
     std::deque<std::unique_ptr<std::vector<std::uint8_t>>> messageSendQueue;
     std::unique_ptr<std::vector<std::uint8_t>> sendMessagePtr;
     std::uint16_t bytesSent = 0;
     std::shared_ptr<std::vector<std::uint8_t>> sendChunkPtr;
     bool sending = false;
+    std::atomic<bool> sendPending { false }; ///< a message is queued or in progress
     const std::uint8_t maxPayloadSize = static_cast<std::uint8_t>(chunk_limits::max_payload);
     TalsenMessageVXEncoder encoder { static_cast<std::uint16_t>(chunk_limits::max_message) };
     TalsenHIDSender sender { static_cast<std::uint8_t>(chunk_limits::report_size) };
+    DiagnosticThrottle beginFailedLog;
+    DiagnosticThrottle continueFailedLog;
+    DiagnosticThrottle sendingFailedLog;
+    mutable std::mutex writeMutex;
+
+    // Read side, guarded by readMutex.
     ChunkReassembler reassembler;
     TalsenMessageVXDecoder decoder;
     TalsenHIDReceiver receiver;
-    mutable std::mutex linkMutex;
+    mutable std::mutex readMutex;
 };
 
 } // namespace qoru

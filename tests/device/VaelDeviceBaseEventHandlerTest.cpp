@@ -446,6 +446,27 @@ TEST_F(Session, PrepareToCloseWithTheDeviceGoneTimesOutAndGoesOn)
     EXPECT_TRUE(log.contains(closeTimeoutText));
 }
 
+// After an unplug every read fails at once; until the keep-alive closes the session (tens of
+// seconds) the receive thread pauses between its passes instead of spinning through reads and
+// write retries, and a closing still ends the pause at once.
+TEST_F(Session, AfterAnUnplugTheReceiveThreadPausesBetweenPasses)
+{
+    CapturedLog log;
+    plugSimulated();
+    start(3000ms);
+    ASSERT_TRUE(test::eventually([&] { return device->readCount() > 0; }));
+
+    plugged->unplug();
+    const auto unplugged = std::chrono::steady_clock::now();
+    const auto reads = device->readCount();
+    ASSERT_TRUE(test::eventually([&] { return device->readCount() >= reads + 4; }, 10s));
+    EXPECT_GE(std::chrono::steady_clock::now() - unplugged, 3 * VaelDeviceBaseEventHandler::readErrorPause)
+        << "four failed reads, three pauses between them";
+
+    handler->prepareToClose();
+    EXPECT_FALSE(log.contains(closeTimeoutText)) << "the closing ended the pause";
+}
+
 TEST(SessionSetup, RefusesAMissingTransportOrTranslator)
 {
     test::RecordingModel model;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -31,16 +32,12 @@ private:
     ChunkReassembler reassembler; // only the writing (receive) thread touches it
 };
 
-// The command thread queues while the receive thread drives every write and read, as in a
-// connected facade; run under TSan this shows the link's one mutex is enough.
-TEST(LinkThreads, CommandAndReceiveThreadsShareTheLink)
+/// Sends `rounds` loopback messages of varied sizes with `send` on this thread while a second thread
+/// repeats `pass` (one receive pass over the link) and collects the echoes: each must come back whole
+/// before the next is sent.
+void echoRounds(VXMessageManager& link, std::size_t rounds,
+    const std::function<bool(std::unique_ptr<TalsenMessageVX>)>& send, const std::function<void()>& pass)
 {
-    sim::SimHidRegistry::instance().reset();
-    sim::SimHidRegistry::instance().attach(
-        { maker_vendor_id(), 0x46, L"Brantor VX40s", L"", L"", "", 0 }, std::make_shared<EchoPeer>());
-    VXMessageManager link;
-    ASSERT_TRUE(link.openDevice({ 8, 0x46 }));
-
     std::mutex mutex;
     std::condition_variable echoed;
     std::vector<std::string> received;
@@ -48,8 +45,7 @@ TEST(LinkThreads, CommandAndReceiveThreadsShareTheLink)
 
     std::thread receiveThread([&] {
         while (!stop) {
-            link.pollHIDDevice();
-            link.processMessages();
+            pass();
             if (!link.isMsgWaiting())
                 continue;
             auto message = link.retrieveDecodedMessage();
@@ -62,20 +58,93 @@ TEST(LinkThreads, CommandAndReceiveThreadsShareTheLink)
     });
 
     const std::size_t sizes[] = { 10, 61, 62, 500, 3990 };
-    constexpr std::size_t rounds = 15;
     for (std::size_t i = 0; i < rounds; ++i) {
         auto message = envelopeOfSize(sizes[i % std::size(sizes)], static_cast<char>('a' + i));
         const std::string data = message->loopbacktest().data();
-        ASSERT_TRUE(link.encodeAndSend(std::move(message)));
+        EXPECT_TRUE(send(std::move(message)));
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(echoed.wait_for(lock, std::chrono::seconds(10), [&] { return received.size() == i + 1; }))
-            << "round " << i;
+        if (!echoed.wait_for(lock, std::chrono::seconds(10), [&] { return received.size() == i + 1; })) {
+            ADD_FAILURE() << "no echo in round " << i;
+            break;
+        }
         EXPECT_EQ(received.back(), data);
     }
 
     stop = true;
     receiveThread.join();
+}
+
+// The command thread queues while the receive thread drives every write and read, as in a
+// connected facade; run under TSan this shows the link's locks are enough.
+TEST(LinkThreads, CommandAndReceiveThreadsShareTheLink)
+{
+    sim::SimHidRegistry::instance().reset();
+    sim::SimHidRegistry::instance().attach(
+        { maker_vendor_id(), 0x46, L"Brantor VX40s", L"", L"", "", 0 }, std::make_shared<EchoPeer>());
+    VXMessageManager link;
+    ASSERT_TRUE(link.openDevice({ 8, 0x46 }));
+
+    echoRounds(
+        link, 15, [&](auto message) { return link.encodeAndSend(std::move(message)); },
+        [&] {
+            link.pollHIDDevice();
+            link.processMessages();
+        });
+
     EXPECT_TRUE(link.closeDevice());
+    sim::SimHidRegistry::instance().reset();
+}
+
+/// Counts the whole messages it reassembles from what the link writes, and echoes the loopback
+/// tests; a heartbeat written between the chunks of a message would corrupt that message.
+class CheckingEchoPeer : public sim::SimHidPeer {
+public:
+    int onWrite(sim::SimHidDevice& device, std::span<const std::uint8_t> report) override
+    {
+        std::lock_guard lock(mutex);
+        if (report.size() != 64 || !reassembler.accept(report.subspan(1)))
+            ++broken;
+        else if (auto bytes = reassembler.takeMessage()) {
+            TalsenMessageVX message;
+            if (!message.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
+                ++broken;
+            else if (message.has_heartbeat())
+                ++heartbeats;
+            else
+                for (const auto& reply : reportsFor(*bytes))
+                    device.pushInputReport(reply);
+        }
+        return static_cast<int>(report.size());
+    }
+
+    std::mutex mutex;
+    ChunkReassembler reassembler;
+    int heartbeats = 0;
+    int broken = 0;
+};
+
+// The command thread writes its messages itself while the receive thread waits for input and sends
+// a heartbeat whenever one falls due (every millisecond here): no heartbeat ever lands between the
+// chunks of a message, and every echo arrives.
+TEST(LinkThreads, CommandWritesAndHeartbeatsNeverInterleave)
+{
+    sim::SimHidRegistry::instance().reset();
+    const auto peer = std::make_shared<CheckingEchoPeer>();
+    sim::SimHidRegistry::instance().attach({ maker_vendor_id(), 0x46, L"Brantor VX40s", L"", L"", "", 0 }, peer);
+    VXMessageManager link(std::chrono::milliseconds(1));
+    ASSERT_TRUE(link.openDevice({ 8, 0x46 }));
+
+    echoRounds(
+        link, 25, [&](auto message) { return link.writeMessage(std::move(message)); },
+        [&] {
+            link.awaitInput(std::chrono::milliseconds(20));
+            link.serviceMessages();
+        });
+
+    EXPECT_TRUE(link.closeDevice());
+    std::lock_guard lock(peer->mutex);
+    EXPECT_EQ(peer->broken, 0);
+    EXPECT_GT(peer->heartbeats, 0) << "the receive thread's heartbeats ran alongside";
     sim::SimHidRegistry::instance().reset();
 }
 

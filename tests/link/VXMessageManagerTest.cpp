@@ -193,6 +193,114 @@ INSTANTIATE_TEST_SUITE_P(Chunks, WriteFailure,
         WriteFailureCase { "LaterChunkShort", 1, 40 }),
     [](const auto& tested) { return tested.param.name; });
 
+// --- The command thread's own writes and the receive thread's waits ---
+
+using LinkEvents = LinkFixture;
+
+TEST_F(LinkEvents, WriteMessageWritesEveryChunkAtOnce)
+{
+    auto message = envelopeOfSize(4000);
+    const Bytes bytes = serialise(*message);
+    ASSERT_TRUE(link->writeMessage(std::move(message)));
+    const auto reports = peer->written();
+    ASSERT_EQ(reports.size(), 66u) << "no send step was needed";
+    EXPECT_EQ(payloadOf(reports), bytes);
+
+    link->processMessages();
+    EXPECT_EQ(peer->writtenCount(), 66u) << "nothing left over for the send step";
+    EXPECT_TRUE(link->writeMessage(TalsenMessageVXHelper::getUsbGainRequest(true, UNSOLICITED)));
+    EXPECT_FALSE(link->writeMessage(std::make_unique<TalsenMessageVX>())) << "nothing set encodes to nothing";
+}
+
+TEST_F(LinkEvents, AFailedWriteIsFinishedByTheSendStepsWithoutLosingOrRepeatingChunks)
+{
+    auto message = envelopeOfSize(132);
+    const Bytes bytes = serialise(*message);
+    device->failNextWrites(1);
+    EXPECT_TRUE(link->writeMessage(std::move(message))) << "taken: the send steps finish it";
+    EXPECT_EQ(peer->writtenCount(), 0u);
+    EXPECT_FALSE(link->writeMessage(TalsenMessageVXHelper::getUsbGainRequest(true, UNSOLICITED)))
+        << "the failed message is still queued";
+
+    EXPECT_EQ(link->awaitInput(1s), LinkInput::Nothing) << "a message to finish shortens the wait";
+    link->serviceMessages();
+    link->serviceMessages();
+    EXPECT_FALSE(link->writeMessage(TalsenMessageVXHelper::getUsbGainRequest(true, UNSOLICITED)))
+        << "refused while the message is still in progress";
+    link->serviceMessages();
+    ASSERT_EQ(peer->writtenCount(), 3u);
+    EXPECT_EQ(payloadOf(peer->written()), bytes);
+}
+
+TEST_F(LinkEvents, TheHeartbeatFallsDueAtTheEndOfTheWait)
+{
+    clock.advance(999ms);
+    EXPECT_EQ(link->awaitInput(0ms), LinkInput::Nothing);
+    link->serviceMessages();
+    EXPECT_EQ(peer->writtenCount(), 0u);
+
+    clock.advance(1ms);
+    // Due now: the wait does not block, although it may last ten seconds.
+    EXPECT_EQ(link->awaitInput(10s), LinkInput::Nothing);
+    link->serviceMessages();
+    ASSERT_EQ(peer->writtenCount(), 1u);
+    EXPECT_EQ(peer->written()[0], heartbeat_report);
+
+    clock.advance(600ms);
+    ASSERT_TRUE(link->writeMessage(TalsenMessageVXHelper::getUsbGainRequest(true, UNSOLICITED)));
+    clock.advance(999ms);
+    link->serviceMessages();
+    EXPECT_EQ(peer->writtenCount(), 2u) << "the command's write postponed the heartbeat";
+}
+
+TEST_F(LinkEvents, AWaitFillsTheRingAndLeavesTheRestWithTheDevice)
+{
+    for (int i = 0; i < 100; ++i)
+        push(inputReport(0x35, 7, heartbeatBytes()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(link->awaitInput(1s), LinkInput::Reports);
+    EXPECT_EQ(device->pendingInputReports(), 24u) << "76 chunks in the ring, the rest left pending";
+
+    int received = 0;
+    for (int i = 0; i < 200 && received < 100; ++i) {
+        link->awaitInput(0ms);
+        link->serviceMessages();
+        if (link->isMsgWaiting() && link->retrieveDecodedMessage())
+            ++received;
+    }
+    EXPECT_EQ(received, 100) << "nothing was dropped";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(link->awaitInput(0ms), LinkInput::Nothing);
+}
+
+TEST_F(LinkEvents, AnUnpluggedDeviceFailsTheWaitAtOnce)
+{
+    device->unplug();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(link->awaitInput(10s), LinkInput::Error);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log, "(qoru::TalsenHIDReceiver::receive()) Error during receive."), 1u);
+}
+
+// An unplugged amplifier fails every write of the message that waits: the two lines of a failed send
+// step appear once a second, not once per step.
+TEST_F(LinkEvents, FailedSendStepsAfterUnplugAreLoggedOncePerSecond)
+{
+    ASSERT_TRUE(link->encodeAndSend(TalsenMessageVXHelper::getUsbGainRequest(true, UNSOLICITED)));
+    device->unplug();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2500; ++i) {
+        link->processMessages();
+        link->serviceMessages();
+        clock.advance(1ms);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log, "(qoru::VXMessageManager::processMessages()) Sending failed."), 3u);
+    EXPECT_EQ(
+        countLines(log, "(qoru::VXMessageManager::attemptBeginMessageSend()) TalsenHIDSender.send() failed."),
+        3u);
+}
+
 using LinkReceive = LinkFixture;
 
 TEST_F(LinkReceive, ReassemblesAndParsesAMessageOfSeveralReports)
