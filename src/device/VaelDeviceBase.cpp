@@ -433,6 +433,7 @@ qoru::Version VaelDeviceBase::firmwareVersion() const
 
 const std::vector<model::SignalChainModel>& VaelDeviceBase::factoryPresets() const
 {
+    awaitFactoryPresets();
     if (!factoryPresets_)
         throw std::runtime_error("VaelDeviceBase::factoryPresets model doesn't exist");
     return factoryPresets_->signalChains();

@@ -111,6 +111,7 @@ public:
     qoru::Version firmwareVersion() const override;
 
     /// Throws std::runtime_error "VaelDeviceBase::factoryPresets model doesn't exist" until loaded.
+    /// Waits for a load still under way (see awaitFactoryPresets).
     const std::vector<model::SignalChainModel>& factoryPresets() const override;
 
     Device deviceFamily() const;
@@ -156,6 +157,9 @@ protected:
     /// queueForModel when the device supports undo; otherwise the event is dropped.
     void queueUndoEvent(events::EventPtr event);
     bool isCurrentSlot(const AmpIndex& slot) const { return slot == currentAmpIndex(); }
+    /// Returns once factoryPresets_ may be read: a device that parses its factory presets off the
+    /// connection path waits here for that to end. This one has nothing to wait for.
+    virtual void awaitFactoryPresets() const { }
 
     DeviceSpecificModel specificModel_;
     qoru::Version firmwareVersion_;

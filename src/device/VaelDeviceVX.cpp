@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -53,7 +54,6 @@ VaelDeviceVX::VaelDeviceVX(DeviceSpecificModel specificModel,
 
     const auto family = conversions::model_to_family(specificModel);
     loadProductProfile(family);
-    loadFactoryPresets(family);
 
     model_->observable().subscribeFirmwareVersion(this, [this](const std::string& text) {
         {
@@ -258,16 +258,32 @@ void VaelDeviceVX::loadProductProfile(Device family)
 
 void VaelDeviceVX::loadFactoryPresets(Device family)
 {
-    factoryPresets_ = std::make_unique<model::FactoryPresetsModel>();
-    if (family == Device::BrantorVX) {
-        for (const char* text : qoru::presets::vx::brantor::PresetDataBrantorVXList)
-            factoryPresets_->pushBack(text, family);
-    } else if (family == Device::DravikVX) {
-        for (const char* text : qoru::presets::vx::dravik::PresetDataDravikVXList)
-            factoryPresets_->pushBack(text, family);
-    } else {
+    awaitFactoryPresets();
+    factoryPresets_ = parseFactoryPresets(family);
+}
+
+void VaelDeviceVX::awaitFactoryPresets() const
+{
+    // About a hundred presets to parse: not on the way to the handshake, but when first asked for.
+    // The object is never const itself: only the accessors that fill it are.
+    std::call_once(factoryPresetsParsed_, [this] {
+        const_cast<VaelDeviceVX*>(this)->factoryPresets_ = parseFactoryPresets(deviceFamily());
+    });
+}
+
+std::unique_ptr<model::FactoryPresetsModel> VaelDeviceVX::parseFactoryPresets(Device family)
+{
+    std::span<const char* const> texts;
+    if (family == Device::BrantorVX)
+        texts = qoru::presets::vx::brantor::PresetDataBrantorVXList;
+    else if (family == Device::DravikVX)
+        texts = qoru::presets::vx::dravik::PresetDataDravikVXList;
+    else
         throw std::runtime_error("VaelDeviceVX::loadFactoryPresets incorrect device type");
-    }
+    auto presets = std::make_unique<model::FactoryPresetsModel>();
+    for (const char* text : texts)
+        presets->pushBack(text, family);
+    return presets;
 }
 
 qoru::Version VaelDeviceVX::firmwareVersion() const

@@ -23,6 +23,10 @@ namespace qoru::vael::interface {
 /// Ownership: always held by std::shared_ptr (restore() takes a shared reference for its thread,
 /// so a facade replaced during a restore lives until the restore thread ends).
 ///
+/// Factory presets: parsed when first asked for (factoryPresets(), loadFactoryPreset()), not by the
+/// constructor, so the handshake does not wait for them. A text that does not parse (the embedded ones
+/// all do) makes that first call throw the parse error; the next call tries again.
+///
 /// Threads: commands from any thread. The firmware check and the synchronisation run on the device
 /// model's thread, where the FirmwareVersion stream is published.
 class VaelDeviceVX : public VaelDeviceBase, public std::enable_shared_from_this<VaelDeviceVX> {
@@ -48,6 +52,8 @@ public:
     bool supportsUndo() override { return true; }
     void enableTuner(bool enable) override;
     void loadProductProfile(Device family) override;
+    /// Parses the family's factory presets again, after the first parse. Throws std::runtime_error "VaelDeviceVX::loadFactoryPresets incorrect device type" for
+    /// a family other than Brantor VX and Dravik VX, and the parse errors of a preset text.
     void loadFactoryPresets(Device family) override;
     qoru::Version firmwareVersion() const override;
 
@@ -66,7 +72,11 @@ public:
     bool canUndoRedo() const override { return true; }
     int qaSlotsCount() const override;
 
+protected:
+    void awaitFactoryPresets() const override;
+
 private:
+    static std::unique_ptr<model::FactoryPresetsModel> parseFactoryPresets(Device family);
     void checkFirmwareVersion(const std::string& text);
     void compare(const qoru::Version& minimum, const qoru::Version& maximum, const qoru::Version& current);
     void bailSync(FirmwareCompatibility verdict);
@@ -90,6 +100,8 @@ private:
     const std::chrono::milliseconds restoreTimeout_;
     // firmwareVersion_ is written on the device model's thread and read on any other.
     mutable std::mutex versionMutex_;
+    // The first parse of the factory presets, on first use.
+    mutable std::once_flag factoryPresetsParsed_;
 };
 
 } // namespace qoru::vael::interface

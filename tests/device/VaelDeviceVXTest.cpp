@@ -54,6 +54,21 @@ TEST(VaelDeviceVX, AnswersTheSeriesCapabilities)
     EXPECT_EQ(guitar->firmwareVersion(), qoru::Version());
 }
 
+// The factory presets are parsed off the connection path, when first asked for.
+TEST(VaelDeviceVX, FactoryPresetsAreParsedOnFirstUse)
+{
+    const auto device = std::make_shared<VaelDeviceVX>(DeviceSpecificModel::BrantorVX25);
+    device->loadFactoryPresets(qoru::vael::interface::Device::BrantorVX);
+    ASSERT_EQ(device->factoryPresets().size(), 100u);
+    try {
+        device->loadFactoryPresets(qoru::vael::interface::Device::BrantorPW);
+        FAIL() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "VaelDeviceVX::loadFactoryPresets incorrect device type");
+    }
+    EXPECT_EQ(device->factoryPresets().size(), 100u) << "a refused reload keeps the presets";
+}
+
 TEST(VaelDeviceVX, RefusesAModelOfAnotherFamily)
 {
     EXPECT_THROW(VaelDeviceVX(DeviceSpecificModel::BrantorVX25Update), std::runtime_error);
