@@ -47,7 +47,7 @@ void KnobSequenceLoader::appendSpriteAssets(const Resources& resources, std::str
         return;
     for (const int index : *indices) {
         juce::Image image;
-        if (!resources.getImage(index, image) || !image.isValid())
+        if (!resources.getSharedImage(index, image) || !image.isValid())
             continue;
         append(image, image.getBounds());
     }
@@ -57,7 +57,7 @@ void KnobSequenceLoader::appendFilmStripAssets(const Resources& resources, std::
 {
     const int* index = resources.getFilmstripForKnob(style);
     juce::Image strip;
-    if (index == nullptr || !resources.getImage(*index, strip) || !strip.isValid())
+    if (index == nullptr || !resources.getSharedImage(*index, strip) || !strip.isValid())
         return;
     const int side = strip.getHeight();
     const int frames = strip.getWidth() / side;

@@ -17,8 +17,9 @@ class Resources;
 // The decoded frames of one knob style at one size class and pixel density: pictures of the
 // same knob at successive rotations, and the mapping from a knob's normalised travel to a frame.
 //
-// Decodes everything in the constructor; afterwards it is only read (message thread), and a
-// travel lookup neither decodes nor allocates. Owns its pictures; movable.
+// The frames are the registry's shared pictures: their sizes come from the pictures' headers, and
+// each frame's pixels are decoded the first time it is drawn, then kept. Afterwards it is only read
+// (message thread), and a travel lookup neither decodes nor allocates. Holds its pictures; movable.
 class KnobSequenceLoader {
 public:
     using ImageIndex = std::int32_t;

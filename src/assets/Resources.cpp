@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/Resources.h"
 
+#include "assets/LazyImage.h"
+
 namespace qoru::vael::ui {
 
 namespace {
@@ -39,6 +41,25 @@ bool Resources::getImageForKey(std::string_view key, juce::Image& image) const
 bool Resources::getImage(int index, juce::Image& image) const
 {
     return decode_image(getImageData(index), image);
+}
+
+bool Resources::getSharedImage(int index, juce::Image& image) const
+{
+    const auto data = getImageData(index);
+    if (!has_bytes(data))
+        return false;
+    std::lock_guard lock(shared_->mutex);
+    auto [entry, added] = shared_->byIndex.try_emplace(index);
+    if (added)
+        entry->second = LazyImage::fromBytes(data.first, static_cast<std::size_t>(data.second));
+    image = entry->second;
+    return true;
+}
+
+bool Resources::getSharedImageForKey(std::string_view key, juce::Image& image) const
+{
+    const int* index = catalogue_.plain(key);
+    return index != nullptr && getSharedImage(*index, image);
 }
 
 std::unique_ptr<juce::Drawable> Resources::getDrawableForKey(std::string_view key) const

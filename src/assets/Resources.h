@@ -7,7 +7,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,9 @@ namespace qoru::vael::ui {
 //
 // Built once on the message thread and only read afterwards. It owns indices only: every getter
 // decodes the bytes again into a new object owned by the caller, so callers keep what they decode.
+// The shared getters instead hand every caller the same picture of a resource, decoded on the first
+// use of its pixels (the layout manager and the knob frames use them, so nothing is decoded before a
+// module is drawn); they may be called from any thread.
 class Resources {
 public:
     // The table compiled into the program.
@@ -33,6 +38,11 @@ public:
     bool getImageForKey(std::string_view key, juce::Image& image) const;
     // The same for a resource index; false also for an index outside the table.
     bool getImage(int index, juce::Image& image) const;
+    // As getImage and getImageForKey, but the picture is shared: one per resource, the same for every
+    // caller, its pixels decoded on first use (see LazyImage) and kept. Callers must not draw into
+    // it. It reads the table's bytes when first used, so those must outlive every copy of it.
+    bool getSharedImage(int index, juce::Image& image) const;
+    bool getSharedImageForKey(std::string_view key, juce::Image& image) const;
     // A drawable made from the plain asset `key` (SVG or bitmap); null when the key is unknown,
     // its bytes are missing or empty, or they do not decode.
     std::unique_ptr<juce::Drawable> getDrawableForKey(std::string_view key) const;
@@ -47,8 +57,14 @@ public:
     std::pair<const char*, int> getImageDataForKey(std::string_view key) const;
 
 private:
+    struct SharedImages {
+        std::mutex mutex;
+        std::unordered_map<int, juce::Image> byIndex;
+    };
+
     ResourceTable table_;
     AssetCatalogue catalogue_;
+    std::shared_ptr<SharedImages> shared_ = std::make_shared<SharedImages>();
 };
 
 } // namespace qoru::vael::ui

@@ -40,7 +40,7 @@ bool image_for_first_key(
     const Resources& resources, std::initializer_list<std::string> keys, juce::Image& image)
 {
     for (const auto& key : keys)
-        if (resources.getImageForKey(key, image))
+        if (resources.getSharedImageForKey(key, image))
             return true;
     return false;
 }
@@ -233,8 +233,8 @@ void ZELTExtensionManager::materializeModel(SkeuoLayout& layout) const
 {
     if (const int* legend
         = resources_.legend().asset(layout.knobs.legend, layout.knobs.size, layout_pixel_density))
-        resources_.getImage(*legend, layout.legendImage);
-    resources_.getImageForKey(layout.banner.type, layout.bannerImage);
+        resources_.getSharedImage(*legend, layout.legendImage);
+    resources_.getSharedImageForKey(layout.banner.type, layout.bannerImage);
 
     const std::string& background = layout.background;
     image_for_first_key(
@@ -246,10 +246,10 @@ void ZELTExtensionManager::materializeModel(SkeuoLayout& layout) const
             { "amp_" + background + "_signal_chain", background + "_signal_chain" }, layout.signalChainImage))
         layout.signalChainImage = layout.detailImage;
 
-    resources_.getImageForKey("indicator_" + layout.indicator.type + "_off", layout.indicatorOffImage);
-    resources_.getImageForKey("indicator_" + layout.indicator.type + "_on", layout.indicatorOnImage);
-    resources_.getImageForKey("stomp_" + layout.stomp.type + "_off", layout.stompOffImage);
-    resources_.getImageForKey("stomp_" + layout.stomp.type + "_on", layout.stompOnImage);
+    resources_.getSharedImageForKey("indicator_" + layout.indicator.type + "_off", layout.indicatorOffImage);
+    resources_.getSharedImageForKey("indicator_" + layout.indicator.type + "_on", layout.indicatorOnImage);
+    resources_.getSharedImageForKey("stomp_" + layout.stomp.type + "_off", layout.stompOffImage);
+    resources_.getSharedImageForKey("stomp_" + layout.stomp.type + "_on", layout.stompOnImage);
 
     layout.knobSequence = knobSequenceLoader(layout.knobs.type, layout.knobs.size);
 }

@@ -125,6 +125,26 @@ TEST_F(ResourcesPlainAssets, UnknownOrEmptyAssetsLeaveTheImageUntouched)
     EXPECT_EQ(resources.getImageData(7), (std::pair<const char*, int> { nullptr, 0 }));
 }
 
+TEST_F(ResourcesPlainAssets, SharedPicturesAreOnePerResourceWithTheDecodedPixels)
+{
+    juce::Image shared;
+    ASSERT_TRUE(resources.getSharedImageForKey("BrantorVX252x", shared));
+    ASSERT_TRUE(resources.getImageForKey("BrantorVX252x", image));
+    EXPECT_EQ(shared.getBounds(), image.getBounds());
+    EXPECT_EQ(shared.getPixelAt(5, 3), image.getPixelAt(5, 3));
+    juce::Image again;
+    ASSERT_TRUE(resources.getSharedImage(1, again)); // BrantorVX252x_png by its index
+    EXPECT_EQ(again, shared) << "the same picture for every caller";
+
+    EXPECT_TRUE(resources.getSharedImageForKey("ZELT_extender_json", again));
+    EXPECT_TRUE(again.isNull());
+    for (const char* key : { "unknown", "empty" }) {
+        EXPECT_FALSE(resources.getSharedImageForKey(key, shared)) << key;
+        EXPECT_FALSE(shared.isNull()) << key;
+    }
+    EXPECT_FALSE(resources.getSharedImage(7, shared));
+}
+
 TEST_F(ResourcesPlainAssets, MakesDrawablesFromSvgAndPictures)
 {
     const auto icon = resources.getDrawableForKey("iconrescan");
