@@ -405,7 +405,9 @@ bool VaelDeviceBaseEventHandler::servicePass()
     // or a closing is noticed); the command thread writes its messages meanwhile on its own.
     const auto input = link->awaitInput(longestReceiveWait);
     if (closing) {
-        markClosed();
+        // Acknowledged only while the device is still open, as at the start of a pass.
+        if (link->isDeviceConnected())
+            markClosed();
         return true;
     }
     link->serviceMessages();
