@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -16,10 +17,13 @@ inline constexpr const char* kZELTPassthruTalsenID = "ZELT_Passthru";
 
 /// The parsed DSP-unit definitions of every family, keyed by unit id ("TalsenId").
 ///
-/// The process-wide instance parses the embedded lists once, on first use (during start-up, before
-/// other threads exist), and is never destroyed. Afterwards the maps are only read, so `zelt` may be
-/// called from any thread at the same time; `cacheDspUnitData` rewrites the maps and must not run
-/// while lookups do.
+/// The process-wide instance parses the embedded VX lists once, on first use (during start-up, before
+/// other threads exist), and is never destroyed. The older series' list, which VX units consult only
+/// for the units they share with it, is parsed one definition at a time, when a lookup first needs
+/// it: the instance only notes which text holds which unit id. The VX maps are only read afterwards;
+/// the older map grows under a lock of its own, so `zelt` may be called from any thread at the same
+/// time. `cacheDspUnitData` rewrites the maps (all three parsed at once) and must not run while
+/// lookups do.
 class ZELTCache {
 public:
     using Map = std::unordered_map<std::string, nlohmann::json>;
@@ -43,8 +47,10 @@ public:
     ZELTCache& operator=(const ZELTCache&) = delete;
 
     /// The definition of `id` for `family` (0 and 1 share the older series' list, 2 Brantor VX,
-    /// 3 Dravik VX), or `kNullJson` for any other family or an id the list lacks. Never inserts.
-    /// The reference stays valid until `cacheDspUnitData` runs.
+    /// 3 Dravik VX), or `kNullJson` for any other family or an id the list lacks. Never inserts an
+    /// id the lists lack (it may parse an older definition not read yet, see above; one that does
+    /// not parse is logged and reads as missing). The reference stays valid until
+    /// `cacheDspUnitData` runs.
     const nlohmann::json& zelt(const std::string& id, interface::Device family) const;
 
     /// Parses the three lists again. On failure the maps keep what they held and the error propagates.
@@ -58,16 +64,26 @@ public:
     /// What a failed lookup returns: a null document.
     static const nlohmann::json kNullJson;
 
+    /// The top-level "TalsenId" of a definition text, read without parsing the rest; empty when the
+    /// text has none before its first error (or it is not a string).
+    static std::string talsenIdOf(const char* text);
+
 private:
     friend class qoru::Singleton<ZELTCache>;
     ZELTCache();
+
+    const nlohmann::json& olderDefinition(const std::string& id) const;
 
     TextList brantorVXTexts_;
     TextList dravikVXTexts_;
     TextList olderTexts_;
     Map brantorVX_;
     Map dravikVX_;
-    Map older_;
+    // The older series: parsed definitions, and the texts not parsed yet by unit id (empty unless
+    // the instance reads them on demand). Both guarded by olderMutex_.
+    mutable Map older_;
+    mutable std::unordered_map<std::string, const char*> olderUnread_;
+    mutable std::mutex olderMutex_;
 };
 
 } // namespace qoru::vael::model

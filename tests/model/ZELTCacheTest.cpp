@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/ZELTCache.h"
 
+#include "model/EmbeddedDeviceData.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qoru::vael::model {
@@ -42,6 +46,53 @@ TEST(ZELTCache, FailedLookupsReturnTheNullDocumentAndInsertNothing)
     }
     EXPECT_TRUE(ZELTCache::kNullJson.is_null());
 }
+
+// The instance reads the older series one definition at a time, when first asked: each reads exactly
+// as its text parsed at once (the last text of an id winning), and every id of the list is there.
+TEST(ZELTCache, OlderDefinitionsReadOnDemandMatchTheirTexts)
+{
+    std::unordered_map<std::string, nlohmann::json> expected;
+    for (int i = 0; i < zelt::pw::kDspUnitDataCount; ++i) {
+        auto doc = nlohmann::json::parse(zelt::pw::DspUnitDataList[i]);
+        const auto id = doc.at("TalsenId").get<std::string>();
+        expected.insert_or_assign(id, std::move(doc));
+    }
+    auto& cache = ZELTCache::instance();
+    for (const auto& [id, doc] : expected) {
+        const auto& read = cache.zelt(id, Device::Dravik);
+        EXPECT_EQ(read, doc) << id;
+        EXPECT_EQ(&read, &cache.zelt(id, Device::BrantorPW)) << id << " is read once";
+    }
+}
+
+struct IdText {
+    const char* name;
+    const char* text;
+    const char* id;
+};
+
+void PrintTo(const IdText& value, std::ostream* os)
+{
+    *os << value.name;
+}
+
+class TalsenIdOf : public testing::TestWithParam<IdText> { };
+
+TEST_P(TalsenIdOf, ReadsTheTopLevelIdOnly)
+{
+    EXPECT_EQ(ZELTCache::talsenIdOf(GetParam().text), GetParam().id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TalsenIdOf,
+    testing::Values(IdText { "First", R"({"TalsenId":"ZELT_A","v":1})", "ZELT_A" },
+        IdText { "AfterNestedValues", R"({"info":{"TalsenId":"inner"},"list":[{"TalsenId":"x"}],"TalsenId":"ZELT_B"})",
+            "ZELT_B" },
+        IdText { "StopsBeforeABrokenTail", R"({"TalsenId":"ZELT_C", broken)", "ZELT_C" },
+        IdText { "BrokenBeforeTheId", R"({"v": , "TalsenId":"ZELT_D"})", "" },
+        IdText { "NotAString", R"({"TalsenId":7})", "" }, IdText { "AnObject", R"({"TalsenId":{"a":"b"}})", "" },
+        IdText { "Missing", R"({"nodeType":"dspUnit"})", "" }, IdText { "NotAnObject", R"(["TalsenId","x"])", "" },
+        IdText { "Null", nullptr, "" }),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Small lists so the parse rules show.
 struct Lists {
