@@ -33,6 +33,7 @@ std::shared_ptr<const NodeModelFactory::Parameters> makeEntry(std::vector<NodeMo
     for (const auto& parameter : list) {
         entry->byId[parameter->controlId()] = parameter;
     }
+    entry->owner.add(list);
     entry->list = std::move(list);
     return entry;
 }
@@ -43,7 +44,7 @@ NodeModel NodeModelFactory::create(const nlohmann::json& node, Device family)
 {
     const std::string talsenId = node.at("TalsenId").get<std::string>();
     NodeModel result;
-    result.parameters_.add(fetchParameterListCopy(talsenId, family));
+    result.parameters_ = parametersForNode(talsenId, family);
     updateNodeModelInfo(talsenId, result, family);
     result.deserialize(node);
     return result;
@@ -56,7 +57,7 @@ NodeModel NodeModelFactory::create(const std::string& talsenId, Device family, c
         throw std::invalid_argument("NodeModelFactory::create no definition of " + talsenId);
     }
     NodeModel result;
-    result.parameters_.add(fetchParameterListCopy(talsenId, family));
+    result.parameters_ = parametersForNode(talsenId, family);
     updateNodeModelInfo(talsenId, result, family);
     result.deserialize(definition);
     result.nodeId(nodeId);
@@ -78,6 +79,26 @@ std::vector<NodeModelFactory::Parameter> NodeModelFactory::fetchParameterList(
 std::vector<NodeModelFactory::Parameter> NodeModelFactory::fetch(
     const std::string& talsenId, Device family, Use use)
 {
+    const Entry entry = fetchEntry(talsenId, family);
+    if (!entry) {
+        return {};
+    }
+    return use == Use::Copies ? ParameterModelFactory().makeCopy(entry->list) : entry->list;
+}
+
+ParameterOwner NodeModelFactory::parametersForNode(const std::string& talsenId, Device family)
+{
+    const Entry entry = fetchEntry(talsenId, family);
+    if (!entry) {
+        return {};
+    }
+    ParameterOwner parameters = entry->owner;
+    parameters.replaceParametersWithCopies();
+    return parameters;
+}
+
+NodeModelFactory::Entry NodeModelFactory::fetchEntry(const std::string& talsenId, Device family)
+{
     Map* map = mapFor(family);
     if (map == nullptr) {
         return {};
@@ -96,7 +117,7 @@ std::vector<NodeModelFactory::Parameter> NodeModelFactory::fetch(
         }
         entry = map->try_emplace(talsenId, forFamily).first->second;
     }
-    return use == Use::Copies ? ParameterModelFactory().makeCopy(entry->list) : entry->list;
+    return entry;
 }
 
 bool NodeModelFactory::createParameterList(const std::string& talsenId, Device family)

@@ -4,6 +4,7 @@
 #include "base/Singleton.h"
 #include "device_types/Device.h"
 #include "model/NodeModel.h"
+#include "model/ParameterOwner.h"
 #include "model/ParameterModelBase.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@ namespace qoru::vael::model {
 
 /// Builds nodes. For every unit and family it builds, on first need, a prototype parameter list from
 /// the unit definitions (ZELTCache) and hands nodes fresh copies of it; nodes never hold prototypes.
+/// What the copies hold of their own is their values and node id: the definition's texts, formats
+/// and list entries, and the parameter set's index, stay shared with the prototype (immutable).
 /// A VX unit that also exists in the older series takes its full parameter set from the older
 /// definition, with visibility and presentation from its own family's definition.
 ///
@@ -37,6 +40,8 @@ public:
     struct Parameters {
         std::vector<Parameter> list;
         std::unordered_map<std::string, Parameter> byId;
+        /// The same list as a node's parameter set: a node's set is a copy of it.
+        ParameterOwner owner;
     };
 
     virtual ~NodeModelFactory() = default;
@@ -75,6 +80,10 @@ private:
 
     enum class Use { Shared, Copies };
     std::vector<Parameter> fetch(const std::string& talsenId, interface::Device family, Use use);
+    /// The unit's entry, built when needed; null when it cannot be built.
+    Entry fetchEntry(const std::string& talsenId, interface::Device family);
+    /// The parameter set of a new node of the unit: copies of the prototypes; empty without an entry.
+    ParameterOwner parametersForNode(const std::string& talsenId, interface::Device family);
     // Builds the entries without storing them; the older-series entry is set when one was built.
     bool buildEntries(
         const std::string& talsenId, interface::Device family, Entry& older, Entry& forFamily) const;

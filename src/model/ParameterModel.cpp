@@ -30,22 +30,24 @@ template <typename T> void ParameterModel<T>::deserialize(const nlohmann::json& 
             ? DisplayFormat::checked(object.at("format").get<std::string>(), controlId())
             : std::string(DisplayFormat::kFallback);
     };
-    m_format = formatOf(entry);
+    Formats formats = m_formats.get();
+    formats.format = formatOf(entry);
     if (entry.is_object() && entry.contains("remap")) {
         const nlohmann::json& remap = entry.at("remap");
         setHasRemap();
         m_remapMin = math::jsonNumberAs<T>(remap.at("min"));
         m_remapMax = math::jsonNumberAs<T>(remap.at("max"));
-        m_remapFormat = formatOf(remap);
-        m_remapUnits = remap.contains("units") ? remap.at("units").get<std::string>() : units();
+        formats.remapFormat = formatOf(remap);
+        formats.remapUnits = remap.contains("units") ? remap.at("units").get<std::string>() : units();
     }
     if (entry.contains("remapMinimized")) {
         const nlohmann::json& remap = entry.at("remapMinimized");
         setHasMinimizedRemap();
         m_minimizedRemapMin = math::jsonNumberAs<T>(remap.at("min"));
         m_minimizedRemapMax = math::jsonNumberAs<T>(remap.at("max"));
-        m_minimizedRemapFormat = formatOf(remap);
+        formats.minimizedRemapFormat = formatOf(remap);
     }
+    m_formats.assign(std::move(formats));
 }
 
 template <typename T> void ParameterModel<T>::serializeValue(nlohmann::json& out) const
@@ -62,7 +64,7 @@ template <typename T> void ParameterModel<T>::deserializeValue(const nlohmann::j
 
 template <typename T> const std::string& ParameterModel<T>::displayUnits() const
 {
-    return hasRemap() ? m_remapUnits : units();
+    return hasRemap() ? m_formats->remapUnits : units();
 }
 
 template <typename T> ParameterType ParameterModel<T>::type() const
@@ -116,7 +118,7 @@ template <typename T> int ParameterModel<T>::valueInt() const
 
 template <typename T> std::string ParameterModel<T>::valueString() const
 {
-    return DisplayFormat::format(static_cast<double>(static_cast<float>(m_value)), m_format);
+    return DisplayFormat::format(static_cast<double>(static_cast<float>(m_value)), m_formats->format);
 }
 
 template <typename T> bool ParameterModel<T>::valueBool() const
@@ -136,7 +138,7 @@ template <typename T> int ParameterModel<T>::convertNormalizedToValueInt(double 
 
 template <typename T> std::string ParameterModel<T>::convertNormalizedToValueString(double n) const
 {
-    return DisplayFormat::format(convertNormalizedToValueFloat(n), m_format);
+    return DisplayFormat::format(convertNormalizedToValueFloat(n), m_formats->format);
 }
 
 template <typename T> bool ParameterModel<T>::convertNormalizedToValueBool(double /*n*/) const
@@ -188,7 +190,7 @@ template <typename T> int ParameterModel<T>::displayValueInt() const
 
 template <typename T> std::string ParameterModel<T>::displayValueString() const
 {
-    const std::string& displayFormat = hasRemap() ? m_remapFormat : m_format;
+    const std::string& displayFormat = hasRemap() ? m_formats->remapFormat : m_formats->format;
     std::string text
         = DisplayFormat::format(static_cast<double>(static_cast<float>(displayValue())), displayFormat);
     const std::string& unitsText = displayUnits();
@@ -216,7 +218,7 @@ template <typename T> std::string ParameterModel<T>::displayValueMinimizedString
 {
     // Without a minimized remap the format is empty, which the checked formatter replaces by "%f".
     return DisplayFormat::format(
-        static_cast<double>(static_cast<float>(displayValueMinimized())), m_minimizedRemapFormat);
+        static_cast<double>(static_cast<float>(displayValueMinimized())), m_formats->minimizedRemapFormat);
 }
 
 template <typename T> int ParameterModel<T>::numSteps() const
@@ -314,7 +316,7 @@ template <typename T> std::string ParameterModel<T>::stringFromValue(float v, co
 
 template <typename T> void ParameterModel<T>::format(const std::string& fmt)
 {
-    m_format = DisplayFormat::checked(fmt, controlId());
+    m_formats.edit().format = DisplayFormat::checked(fmt, controlId());
 }
 
 template class ParameterModel<float>;

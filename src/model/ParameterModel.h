@@ -95,7 +95,7 @@ public:
     /// `v` formatted with `format` (checked; "%f" when not usable), cut to 15 characters.
     std::string stringFromValue(float v, const char* format) const;
 
-    const std::string& format() const { return m_format; }
+    const std::string& format() const { return m_formats->format; }
     /// Sets the stored-value format; one that is not usable becomes "%f" with a warning.
     void format(const std::string& fmt);
 
@@ -105,17 +105,22 @@ protected:
     /// low + (high - low) * l, narrowed to T (truncated for int): the templates' display formula.
     static T mapLinear(T low, T high, double l);
 
+    // The display formats and the remap's units; shared with every copy (see SharedDefinition).
+    struct Formats {
+        std::string format;
+        std::string remapFormat;
+        std::string remapUnits;
+        std::string minimizedRemapFormat;
+    };
+
     T m_value = 0;
     T m_min = 0;
     T m_max = 1;
-    std::string m_format;
     T m_remapMin = 0;
     T m_remapMax = 1;
-    std::string m_remapFormat;
-    std::string m_remapUnits;
     T m_minimizedRemapMin = 0;
     T m_minimizedRemapMax = 1;
-    std::string m_minimizedRemapFormat;
+    SharedDefinition<Formats> m_formats;
 };
 
 extern template class ParameterModel<float>;

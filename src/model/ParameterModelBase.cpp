@@ -10,18 +10,20 @@ ParameterModelBase::ParameterModelBase(const nlohmann::json& entry)
 
 void ParameterModelBase::serialize(nlohmann::json& out) const
 {
-    out["controlId"] = m_controlId;
+    out["controlId"] = controlId();
 }
 
 void ParameterModelBase::deserialize(const nlohmann::json& entry)
 {
-    m_controlType = entry.at("controlType").get<std::string>();
-    m_controlId = entry.at("controlId").get<std::string>();
-    m_displayType = entry.at("displayType").get<std::string>();
-    m_displayName = entry.at("displayName").get<std::string>();
-    m_displayNameMaximized = entry.at("paramGuiObjectNameMaximized").get<std::string>();
-    m_displayNameMinimized = entry.at("paramGuiObjectNameMinimized").get<std::string>();
-    m_units = entry.contains("units") ? entry.at("units").get<std::string>() : std::string();
+    Texts texts;
+    texts.controlType = entry.at("controlType").get<std::string>();
+    texts.controlId = entry.at("controlId").get<std::string>();
+    texts.displayType = entry.at("displayType").get<std::string>();
+    texts.displayName = entry.at("displayName").get<std::string>();
+    texts.displayNameMaximized = entry.at("paramGuiObjectNameMaximized").get<std::string>();
+    texts.displayNameMinimized = entry.at("paramGuiObjectNameMinimized").get<std::string>();
+    texts.units = entry.contains("units") ? entry.at("units").get<std::string>() : std::string();
+    m_texts.assign(std::move(texts));
 }
 
 void ParameterModelBase::serializeValue(nlohmann::json& /*out*/) const
@@ -34,7 +36,7 @@ void ParameterModelBase::deserializeValue(const nlohmann::json& /*values*/)
 
 const std::string& ParameterModelBase::displayUnits() const
 {
-    return m_units;
+    return units();
 }
 
 ParameterType ParameterModelBase::type() const

@@ -3,6 +3,7 @@
 
 #include "model/ISerializable.h"
 #include "model/ParameterType.h"
+#include "model/SharedDefinition.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace qoru::vael::model {
 ///  - the knob position, a normalised double in [0, 1] (what the views show and move),
 ///  - the display value and text shown beside the knob, possibly over a second range ("remap")
 ///    and a third one for the minimized view ("remapMinimized").
+///
+/// Copies share the definition's texts, formats and list entries (immutable, see SharedDefinition)
+/// and have their own value and node id, so a node's parameters cost little more than their values.
 ///
 /// This base holds the fields every kind shares; its value operations are the neutral answers of
 /// a parameter without a value (0, false, empty, setters that ignore their argument), so a setter
@@ -31,14 +35,14 @@ public:
     ParameterModelBase& operator=(const ParameterModelBase&) = default;
     ~ParameterModelBase() override = default;
 
-    const std::string& controlType() const { return m_controlType; }
-    const std::string& controlId() const { return m_controlId; }
-    const std::string& displayType() const { return m_displayType; }
+    const std::string& controlType() const { return m_texts->controlType; }
+    const std::string& controlId() const { return m_texts->controlId; }
+    const std::string& displayType() const { return m_texts->displayType; }
     const std::string& nodeId() const { return m_nodeId; }
-    const std::string& units() const { return m_units; }
-    const std::string& displayName() const { return m_displayName; }
-    const std::string& displayNameMaximized() const { return m_displayNameMaximized; }
-    const std::string& displayNameMinimized() const { return m_displayNameMinimized; }
+    const std::string& units() const { return m_texts->units; }
+    const std::string& displayName() const { return m_texts->displayName; }
+    const std::string& displayNameMaximized() const { return m_texts->displayNameMaximized; }
+    const std::string& displayNameMinimized() const { return m_texts->displayNameMinimized; }
     bool hasRemap() const { return m_hasRemap; }
     bool hasMinimizedRemap() const { return m_hasMinimizedRemap; }
     bool visible() const { return m_visible; }
@@ -47,8 +51,8 @@ public:
     void nodeId(const std::string& id) { m_nodeId = id; }
     /// Used by the factory for the parameters it builds without a definition entry and when it
     /// merges definitions.
-    void controlType(const std::string& type) { m_controlType = type; }
-    void controlId(const std::string& id) { m_controlId = id; }
+    void controlType(const std::string& type) { m_texts.edit().controlType = type; }
+    void controlId(const std::string& id) { m_texts.edit().controlId = id; }
     void visible(bool isVisible) { m_visible = isVisible; }
     void reserved(bool isReserved) { m_reserved = isReserved; }
 
@@ -116,14 +120,19 @@ protected:
     void setHasMinimizedRemap() { m_hasMinimizedRemap = true; }
 
 private:
-    std::string m_controlType;
-    std::string m_controlId = "???";
-    std::string m_displayType = "knob";
+    // What the definition entry names; shared with every copy (see SharedDefinition).
+    struct Texts {
+        std::string controlType;
+        std::string controlId = "???";
+        std::string displayType = "knob";
+        std::string units;
+        std::string displayName = "???";
+        std::string displayNameMaximized;
+        std::string displayNameMinimized;
+    };
+
+    SharedDefinition<Texts> m_texts;
     std::string m_nodeId;
-    std::string m_units;
-    std::string m_displayName = "???";
-    std::string m_displayNameMaximized;
-    std::string m_displayNameMinimized;
     bool m_hasRemap = false;
     bool m_hasMinimizedRemap = false;
     bool m_visible = true;

@@ -24,8 +24,8 @@ double positionOf(int index, std::size_t count)
 ParameterModelList::ParameterModelList() = default;
 
 ParameterModelList::ParameterModelList(const std::vector<std::string>& items)
-    : m_items(items)
 {
+    m_entries.assign(Entries { items, {}, {} });
 }
 
 ParameterModelList::ParameterModelList(const nlohmann::json& entry)
@@ -57,15 +57,17 @@ void ParameterModelList::deserialize(const nlohmann::json& entry)
         throw std::invalid_argument(
             "ParameterModelList: the remapped \"listItems\" of " + controlId() + " do not match its items");
     }
-    m_items = std::move(items);
+    Entries entries = m_entries.get();
+    entries.items = std::move(items);
     if (remap) {
         setHasRemap();
-        m_displayItems = std::move(displayItems);
+        entries.displayItems = std::move(displayItems);
     }
     if (minimizedRemap) {
         setHasMinimizedRemap();
-        m_minimizedDisplayItems = std::move(minimizedDisplayItems);
+        entries.minimizedDisplayItems = std::move(minimizedDisplayItems);
     }
+    m_entries.assign(std::move(entries));
 }
 
 void ParameterModelList::serializeValue(nlohmann::json& out) const
@@ -90,7 +92,7 @@ ParameterType ParameterModelList::type() const
 
 double ParameterModelList::normalizedValue() const
 {
-    return positionOf(m_index, m_items.size());
+    return positionOf(m_index, m_entries->items.size());
 }
 
 void ParameterModelList::normalizedValue(double n)
@@ -120,7 +122,7 @@ bool ParameterModelList::valueBool() const
 
 float ParameterModelList::convertNormalizedToValueFloat(double n) const
 {
-    const double last = m_items.empty() ? 0.0 : static_cast<double>(m_items.size() - 1);
+    const double last = m_entries->items.empty() ? 0.0 : static_cast<double>(m_entries->items.size() - 1);
     return static_cast<float>(last * math::clamp01(n));
 }
 
@@ -131,7 +133,7 @@ int ParameterModelList::convertNormalizedToValueInt(double n) const
 
 std::string ParameterModelList::convertNormalizedToValueString(double n) const
 {
-    return itemAt(m_items, convertNormalizedToValueInt(n));
+    return itemAt(m_entries->items, convertNormalizedToValueInt(n));
 }
 
 bool ParameterModelList::convertNormalizedToValueBool(double /*n*/) const
@@ -142,9 +144,9 @@ bool ParameterModelList::convertNormalizedToValueBool(double /*n*/) const
 std::optional<double> ParameterModelList::convertStringDisplayValueToNormalized(const std::string& s) const
 {
     const std::string wanted = qoru::string::to_upper_case(qoru::string::strip_whitespace(s));
-    for (std::size_t i = 0; i < m_displayItems.size(); ++i) {
-        if (qoru::string::to_upper_case(m_displayItems[i]) == wanted) {
-            return positionOf(static_cast<int>(i), m_displayItems.size());
+    for (std::size_t i = 0; i < m_entries->displayItems.size(); ++i) {
+        if (qoru::string::to_upper_case(m_entries->displayItems[i]) == wanted) {
+            return positionOf(static_cast<int>(i), m_entries->displayItems.size());
         }
     }
     return std::nullopt;
@@ -182,13 +184,13 @@ std::string ParameterModelList::displayValueMinimizedString() const
 
 int ParameterModelList::numSteps() const
 {
-    return static_cast<int>(m_items.size());
+    return static_cast<int>(m_entries->items.size());
 }
 
 void ParameterModelList::value(const std::string& s)
 {
     m_value = s;
-    m_index = indexInList(m_items, s);
+    m_index = indexInList(m_entries->items, s);
 }
 
 void ParameterModelList::value(bool /*b*/)
@@ -202,13 +204,13 @@ std::string ParameterModelList::value() const
 
 std::string ParameterModelList::displayValue() const
 {
-    return hasRemap() ? itemAt(m_displayItems, m_index) : value();
+    return hasRemap() ? itemAt(m_entries->displayItems, m_index) : value();
 }
 
 void ParameterModelList::displayValue(std::string d)
 {
     if (hasRemap()) {
-        index(indexInList(m_displayItems, d));
+        index(indexInList(m_entries->displayItems, d));
     } else {
         value(d);
     }
@@ -216,13 +218,13 @@ void ParameterModelList::displayValue(std::string d)
 
 std::string ParameterModelList::displayValueMinimized() const
 {
-    return hasMinimizedRemap() ? itemAt(m_minimizedDisplayItems, m_index) : value();
+    return hasMinimizedRemap() ? itemAt(m_entries->minimizedDisplayItems, m_index) : value();
 }
 
 void ParameterModelList::displayValueMinimized(std::string d)
 {
     if (hasMinimizedRemap()) {
-        index(indexInList(m_minimizedDisplayItems, d));
+        index(indexInList(m_entries->minimizedDisplayItems, d));
     } else {
         value(d);
     }
@@ -230,9 +232,9 @@ void ParameterModelList::displayValueMinimized(std::string d)
 
 void ParameterModelList::index(int i)
 {
-    const int last = std::max(0, static_cast<int>(m_items.size()) - 1);
+    const int last = std::max(0, static_cast<int>(m_entries->items.size()) - 1);
     m_index = std::clamp(i, 0, last);
-    m_value = itemAt(m_items, m_index);
+    m_value = itemAt(m_entries->items, m_index);
 }
 
 int ParameterModelList::indexInList(const std::vector<std::string>& list, const std::string& s) const

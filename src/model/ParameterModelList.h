@@ -80,9 +80,9 @@ public:
     virtual std::string displayValueMinimized() const;
     virtual void displayValueMinimized(std::string d);
 
-    const std::vector<std::string>& values() const { return m_items; }
-    const std::vector<std::string>& displayValues() const { return m_displayItems; }
-    const std::vector<std::string>& displayValuesMinimized() const { return m_minimizedDisplayItems; }
+    const std::vector<std::string>& values() const { return m_entries->items; }
+    const std::vector<std::string>& displayValues() const { return m_entries->displayItems; }
+    const std::vector<std::string>& displayValuesMinimized() const { return m_entries->minimizedDisplayItems; }
 
     int index() const { return m_index; }
     /// Selects item i; an i outside the items is limited to them.
@@ -93,11 +93,16 @@ public:
 private:
     static const std::string& itemAt(const std::vector<std::string>& list, int i);
 
+    // The entries and their display forms; shared with every copy (see SharedDefinition).
+    struct Entries {
+        std::vector<std::string> items { "empty" };
+        std::vector<std::string> displayItems;
+        std::vector<std::string> minimizedDisplayItems;
+    };
+
     std::string m_value;
     int m_index = 0;
-    std::vector<std::string> m_items { "empty" };
-    std::vector<std::string> m_displayItems;
-    std::vector<std::string> m_minimizedDisplayItems;
+    SharedDefinition<Entries> m_entries;
 };
 
 } // namespace qoru::vael::model

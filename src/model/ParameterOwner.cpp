@@ -10,11 +10,6 @@ namespace qoru::vael::model {
 
 namespace {
 
-std::vector<ParameterOwner::WeakParameter> weakened(const ParameterOwner::Parameters& list)
-{
-    return { list.begin(), list.end() };
-}
-
 // Reads values[id] the way the parameter's deserializeValue will, only to raise the same JSON
 // type_error before anything has changed.
 void checkValueType(const ParameterModelBase& parameter, const nlohmann::json& values)
@@ -43,36 +38,35 @@ void checkValueType(const ParameterModelBase& parameter, const nlohmann::json& v
 
 void ParameterOwner::add(const Parameters& list)
 {
-    m_byId.clear();
-    m_visible.clear();
-    m_reserved.clear();
     m_all = list;
-    for (const Parameter& parameter : m_all) {
-        file(parameter);
+    Index index;
+    for (std::size_t position = 0; position < m_all.size(); ++position) {
+        file(index, *m_all[position], position);
     }
+    m_index.assign(std::move(index));
 }
 
 void ParameterOwner::add(const Parameter& parameter)
 {
     m_all.push_back(parameter);
-    file(parameter);
+    file(m_index.edit(), *parameter, m_all.size() - 1);
 }
 
-void ParameterOwner::file(const Parameter& parameter)
+void ParameterOwner::file(Index& index, const ParameterModelBase& parameter, std::size_t position)
 {
-    m_byId[parameter->controlId()] = parameter;
-    if (parameter->visible()) {
-        m_visible.push_back(parameter);
-    } else if (parameter->reserved()) {
-        m_reserved.push_back(parameter);
+    index.byId[parameter.controlId()] = position;
+    if (parameter.visible()) {
+        index.visible.push_back(position);
+    } else if (parameter.reserved()) {
+        index.reserved.push_back(position);
     }
 }
 
 void ParameterOwner::serialize(nlohmann::json& node) const
 {
     nlohmann::json values = nlohmann::json::object();
-    for (const auto& [id, parameter] : m_byId) {
-        parameter->serializeValue(values);
+    for (const auto& [id, position] : m_index->byId) {
+        m_all[position]->serializeValue(values);
     }
     node["dspUnitParameters"] = std::move(values);
 }
@@ -95,19 +89,19 @@ void ParameterOwner::deserialize(const nlohmann::json& node)
         = node.contains("nodeId") ? node.at("nodeId").get<std::string>() : std::string();
 
     // Check every value before setting any, so a bad document leaves the whole node as it was.
-    for (const auto& [id, parameter] : m_byId) {
-        checkValueType(*parameter, values);
+    for (const auto& [id, position] : m_index->byId) {
+        checkValueType(*m_all[position], values);
     }
-    for (const auto& [id, parameter] : m_byId) {
-        parameter->deserializeValue(values);
+    for (const auto& [id, position] : m_index->byId) {
+        m_all[position]->deserializeValue(values);
     }
     nodeId(nodeIdText);
 }
 
 ParameterOwner::WeakParameter ParameterOwner::forId(const std::string& id) const
 {
-    const auto found = m_byId.find(id);
-    return found == m_byId.end() ? WeakParameter() : WeakParameter(found->second);
+    const auto found = m_index->byId.find(id);
+    return found == m_index->byId.end() ? WeakParameter() : WeakParameter(m_all[found->second]);
 }
 
 ParameterOwner::WeakParameter ParameterOwner::forIndex(std::size_t i) const
@@ -117,12 +111,12 @@ ParameterOwner::WeakParameter ParameterOwner::forIndex(std::size_t i) const
 
 ParameterOwner::WeakParameter ParameterOwner::visibleForIndex(std::size_t i) const
 {
-    return parameterForIndex(i, m_visible);
+    return weakAt(m_index->visible, i);
 }
 
 ParameterOwner::WeakParameter ParameterOwner::reservedForIndex(std::size_t i) const
 {
-    return parameterForIndex(i, m_reserved);
+    return weakAt(m_index->reserved, i);
 }
 
 ParameterOwner::WeakParameter ParameterOwner::parameterForIndex(std::size_t i, const Parameters& list) const
@@ -132,12 +126,27 @@ ParameterOwner::WeakParameter ParameterOwner::parameterForIndex(std::size_t i, c
 
 std::vector<ParameterOwner::WeakParameter> ParameterOwner::visible() const
 {
-    return weakened(m_visible);
+    return weakAt(m_index->visible);
 }
 
 std::vector<ParameterOwner::WeakParameter> ParameterOwner::reserved() const
 {
-    return weakened(m_reserved);
+    return weakAt(m_index->reserved);
+}
+
+std::vector<ParameterOwner::WeakParameter> ParameterOwner::weakAt(const std::vector<std::size_t>& positions) const
+{
+    std::vector<WeakParameter> list;
+    list.reserve(positions.size());
+    for (const std::size_t position : positions) {
+        list.emplace_back(m_all[position]);
+    }
+    return list;
+}
+
+ParameterOwner::WeakParameter ParameterOwner::weakAt(const std::vector<std::size_t>& positions, std::size_t i) const
+{
+    return i < positions.size() ? WeakParameter(m_all[positions[i]]) : WeakParameter();
 }
 
 void ParameterOwner::nodeId(const std::string& id)
@@ -149,7 +158,8 @@ void ParameterOwner::nodeId(const std::string& id)
 
 void ParameterOwner::replaceParametersWithCopies()
 {
-    add(ParameterModelFactory().makeCopy(m_all));
+    // The copies carry the same ids and flags: the index stays as it is.
+    m_all = ParameterModelFactory().makeCopy(m_all);
 }
 
 } // namespace qoru::vael::model

@@ -3,6 +3,7 @@
 
 #include "model/ISerializable.h"
 #include "model/ParameterModelBase.h"
+#include "model/SharedDefinition.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@ namespace qoru::vael::model {
 /// The parameter set of one node: every parameter in definition order, lookup by control id and
 /// by index, the visible and the reserved subsets, and the node's "dspUnitParameters" object.
 ///
-/// Copying an owner copies its containers, so the copy shares the parameter objects until
-/// replaceParametersWithCopies(). Accessors hand out weak pointers, empty when nothing matches.
+/// Copying an owner copies its list, so the copy shares the parameter objects until
+/// replaceParametersWithCopies(). The lookup by id and the visible and reserved subsets are one
+/// immutable index shared by the copies (every node of a unit has the same), so making a node's set
+/// builds no tables. Accessors hand out weak pointers, empty when nothing matches.
 /// Threads: no locking; changed only on the thread that owns the node's preset.
 class ParameterOwner : public qoru::ISerializable {
 public:
@@ -54,8 +57,8 @@ public:
     std::vector<WeakParameter> reserved() const;
 
     std::size_t allCount() const { return m_all.size(); }
-    std::size_t visibleCount() const { return m_visible.size(); }
-    std::size_t reservedCount() const { return m_reserved.size(); }
+    std::size_t visibleCount() const { return m_index->visible.size(); }
+    std::size_t reservedCount() const { return m_index->reserved.size(); }
 
     /// Sets the node id of every parameter.
     void nodeId(const std::string& id);
@@ -64,12 +67,19 @@ public:
     void replaceParametersWithCopies();
 
 private:
-    void file(const Parameter& parameter);
+    // Positions in m_all: by control id (the last of equal ids), visible ones, reserved ones.
+    struct Index {
+        std::unordered_map<std::string, std::size_t> byId;
+        std::vector<std::size_t> visible;
+        std::vector<std::size_t> reserved;
+    };
 
-    std::unordered_map<std::string, Parameter> m_byId;
+    static void file(Index& index, const ParameterModelBase& parameter, std::size_t position);
+    std::vector<WeakParameter> weakAt(const std::vector<std::size_t>& positions) const;
+    WeakParameter weakAt(const std::vector<std::size_t>& positions, std::size_t i) const;
+
     Parameters m_all;
-    Parameters m_visible;
-    Parameters m_reserved;
+    SharedDefinition<Index> m_index;
 };
 
 } // namespace qoru::vael::model

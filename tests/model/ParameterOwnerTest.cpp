@@ -140,6 +140,28 @@ TEST_F(ParameterOwnerTest, CopiesShareUntilReplaced)
     EXPECT_EQ(copy.visibleForIndex(0).lock(), copy.forId("gain").lock());
 }
 
+// A copy shares the index and the definition with the original; changing the copy's set or its
+// parameters' definition gives the copy its own and leaves the original as it was.
+TEST_F(ParameterOwnerTest, ChangingACopyNeverChangesTheOriginal)
+{
+    ParameterOwner copy = owner;
+    copy.replaceParametersWithCopies();
+    auto extra = std::make_shared<ParameterModelContinuous>(0.0f, 1.0f, 91, "t50");
+    extra->controlId("level");
+    copy.add(extra);
+    EXPECT_EQ(copy.visibleCount(), 3u);
+    EXPECT_EQ(owner.visibleCount(), 2u);
+    EXPECT_TRUE(owner.forId("level").expired());
+
+    auto gain = std::dynamic_pointer_cast<ParameterModelContinuous>(copy.forId("gain").lock());
+    ASSERT_NE(gain, nullptr);
+    gain->controlId("gain2");
+    gain->format("%.3f");
+    EXPECT_EQ(get("gain")->controlId(), "gain");
+    EXPECT_EQ(std::dynamic_pointer_cast<ParameterModelContinuous>(get("gain"))->format(), "%f");
+    EXPECT_EQ(gain->format(), "%.3f");
+}
+
 TEST_F(ParameterOwnerTest, LaterParameterWithTheSameIdWinsTheLookup)
 {
     auto second = std::make_shared<ParameterModelContinuous>(0.0f, 1.0f, 91, "t50");
