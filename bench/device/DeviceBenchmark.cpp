@@ -60,8 +60,8 @@ using qoru::sim::NormalModeAmp;
 using qoru::sim::SimAmp;
 using qoru::vael::interface::DeviceInfo;
 using qoru::vael::interface::ModalState;
-using qoru::vael::interface::VaelDeviceConnectionManager;
 using qoru::vael::interface::VaelDeviceBase;
+using qoru::vael::interface::VaelDeviceConnectionManager;
 
 double ms(Clock::duration d)
 {
@@ -407,7 +407,8 @@ double storedValue(const std::string& document, const std::string& nodeId, const
     double found = std::numeric_limits<double>::quiet_NaN();
     const std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& value) {
         if (value.is_object()) {
-            if (value.contains("nodeId") && value["nodeId"] == nodeId && value.contains("dspUnitParameters")) {
+            if (value.contains("nodeId") && value["nodeId"] == nodeId
+                && value.contains("dspUnitParameters")) {
                 const auto& parameters = value["dspUnitParameters"];
                 if (parameters.contains(controlId) && parameters[controlId].is_number())
                     found = parameters[controlId].get<double>();
@@ -555,7 +556,8 @@ int main(int argc, char** argv)
     std::printf("summary\n");
     bool allMet = true;
     for (const auto& goal : goals) {
-        std::printf("  %-44s ratio %.3f %s\n", goal.name.c_str(), goal.ratio(), goal.met() ? "met" : "MISSED");
+        std::printf(
+            "  %-44s ratio %.3f %s\n", goal.name.c_str(), goal.ratio(), goal.met() ? "met" : "MISSED");
         allMet = allMet && goal.met();
     }
     return allMet ? 0 : 1;

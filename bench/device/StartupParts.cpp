@@ -50,7 +50,8 @@ int runStartupParts()
     try {
         std::unique_ptr<vael::ui::Resources> resources;
         std::unique_ptr<vael::ui::ZELTExtensionManager> layouts;
-        part("resource table (Resources)", true, [&] { resources = std::make_unique<vael::ui::Resources>(); });
+        part(
+            "resource table (Resources)", true, [&] { resources = std::make_unique<vael::ui::Resources>(); });
         part("module layouts (ZELTExtensionManager)", true, [&] {
             layouts = std::make_unique<vael::ui::ZELTExtensionManager>(
                 *resources, [] { return Device::BrantorVX; });
@@ -66,9 +67,8 @@ int runStartupParts()
             const vael::model::SignalChainModel dravik(
                 nlohmann::json::parse(qoru::presets::vx::dravik::EmptyPreset), Device::DravikVX);
         });
-        part("factory presets of one family (off the connection path)", false, [] {
-            (void)vael::model::FactoryPresetsModel::forFamily(Device::BrantorVX);
-        });
+        part("factory presets of one family (off the connection path)", false,
+            [] { (void)vael::model::FactoryPresetsModel::forFamily(Device::BrantorVX); });
         part("first use: one amplifier's pictures and knob frame", false, [&] {
             int sum = 0;
             if (const auto* amp = layouts->modelFor(Device::BrantorVX, "ZELT_PlaceholderAmp")) {

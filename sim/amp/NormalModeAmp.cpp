@@ -519,11 +519,13 @@ int NormalModeAmp::onWrite(SimHidDevice& device, std::span<const std::uint8_t> r
         // claimed before the wait, so a late wake-up does not push the next write back.
         {
             std::lock_guard lock(mutex_);
-            const auto earliest = lastWrite_ ? std::max(Clock::now(), *lastWrite_ + ReportDelivery::pacingInterval)
-                                             : Clock::now();
+            const auto earliest = lastWrite_
+                ? std::max(Clock::now(), *lastWrite_ + ReportDelivery::pacingInterval)
+                : Clock::now();
             frame = ReportDelivery::frameAtOrAfter(earliest);
             if (lastWrite_)
-                shortestWriteGap_ = std::min(shortestWriteGap_, std::chrono::nanoseconds(*frame - *lastWrite_));
+                shortestWriteGap_
+                    = std::min(shortestWriteGap_, std::chrono::nanoseconds(*frame - *lastWrite_));
             lastWrite_ = frame;
         }
         std::this_thread::sleep_until(*frame);

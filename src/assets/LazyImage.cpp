@@ -25,7 +25,8 @@ std::uint32_t bigEndian32(const std::uint8_t* at)
 class LazyPixelData final : public juce::ImagePixelData {
 public:
     LazyPixelData(const LazyImage::Header& header, const char* bytes, std::size_t size)
-        : juce::ImagePixelData(header.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, header.width, header.height)
+        : juce::ImagePixelData(
+            header.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, header.width, header.height)
         , bytes_(bytes)
         , size_(size)
     {
@@ -82,7 +83,8 @@ std::optional<LazyImage::Header> LazyImage::readPngHeader(const char* bytes, std
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes);
     // Signature, then IHDR: length 13, type, width, height, depth, colour type, three more bytes, CRC.
     constexpr std::size_t ihdr_end = 8 + 8 + 13 + 4;
-    if (bytes == nullptr || size < ihdr_end || std::memcmp(data, png_signature.data(), png_signature.size()) != 0)
+    if (bytes == nullptr || size < ihdr_end
+        || std::memcmp(data, png_signature.data(), png_signature.size()) != 0)
         return std::nullopt;
     if (bigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
         return std::nullopt;

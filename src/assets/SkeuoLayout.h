@@ -21,8 +21,8 @@ class KnobSequenceLoader;
 //
 // `deserialize` fills the fields named by the layout file (overlay: absent keys leave fields as
 // they were); the layout manager resolves the item layouts, sets the pictures (decoded when first
-// drawn) and points the knob sequence at one of its loaders. Copies share the item layouts and the knob sequence; the
-// knob sequence belongs to the layout manager, which outlives every layout it hands out.
+// drawn) and points the knob sequence at one of its loaders. Copies share the item layouts and the knob
+// sequence; the knob sequence belongs to the layout manager, which outlives every layout it hands out.
 class SkeuoLayout : public qoru::ISerializable {
 public:
     Knobs knobs;

@@ -266,9 +266,8 @@ void VaelDeviceVX::awaitFactoryPresets() const
 {
     // About a hundred presets to parse: not on the way to the handshake, but when first asked for.
     // The object is never const itself: only the accessors that fill it are.
-    std::call_once(factoryPresetsParsed_, [this] {
-        const_cast<VaelDeviceVX*>(this)->factoryPresets_ = parseFactoryPresets(deviceFamily());
-    });
+    std::call_once(factoryPresetsParsed_,
+        [this] { const_cast<VaelDeviceVX*>(this)->factoryPresets_ = parseFactoryPresets(deviceFamily()); });
 }
 
 std::unique_ptr<model::FactoryPresetsModel> VaelDeviceVX::parseFactoryPresets(Device family)

@@ -52,8 +52,9 @@ public:
     bool supportsUndo() override { return true; }
     void enableTuner(bool enable) override;
     void loadProductProfile(Device family) override;
-    /// Parses the family's factory presets again, after the first parse. Throws std::runtime_error "VaelDeviceVX::loadFactoryPresets incorrect device type" for
-    /// a family other than Brantor VX and Dravik VX, and the parse errors of a preset text.
+    /// Parses the family's factory presets again, after the first parse. Throws std::runtime_error
+    /// "VaelDeviceVX::loadFactoryPresets incorrect device type" for a family other than Brantor VX and Dravik
+    /// VX, and the parse errors of a preset text.
     void loadFactoryPresets(Device family) override;
     qoru::Version firmwareVersion() const override;
 

@@ -234,8 +234,7 @@ bool VXMessageManager::writeMessage(std::unique_ptr<TalsenMessageVX> message)
         return false;
     // Every chunk in this one hold: no heartbeat and no other message can come between them. A
     // failed write leaves the message to the receive thread's send steps, which finish it.
-    while (sendPending && sendStepLocked()) {
-    }
+    while (sendPending && sendStepLocked()) { }
     return true;
 }
 
@@ -306,8 +305,8 @@ bool VXMessageManager::attemptBeginMessageSend()
     ChunkType type {};
     std::uint8_t length = 0;
     if (!writeChunkAt(0, type, length)) {
-        sendDiagnostic(
-            beginFailedLog, "(qoru::VXMessageManager::attemptBeginMessageSend()) TalsenHIDSender.send() failed.");
+        sendDiagnostic(beginFailedLog,
+            "(qoru::VXMessageManager::attemptBeginMessageSend()) TalsenHIDSender.send() failed.");
         // The whole message goes again from its first byte at the next step.
         messageSendQueue.push_front(std::move(sendMessagePtr));
         sending = false;
@@ -325,8 +324,8 @@ bool VXMessageManager::continueMessageSend()
     std::uint8_t length = 0;
     if (!writeChunkAt(bytesSent, type, length)) {
         // Progress is kept: the next step writes this same chunk again.
-        sendDiagnostic(
-            continueFailedLog, "(qoru::VXMessageManager::continueMessageSend()) TalsenHIDSender.send() failed.");
+        sendDiagnostic(continueFailedLog,
+            "(qoru::VXMessageManager::continueMessageSend()) TalsenHIDSender.send() failed.");
         return false;
     }
     bytesSent = static_cast<std::uint16_t>(bytesSent + length);
@@ -371,7 +370,8 @@ LinkInput VXMessageManager::awaitInput(std::chrono::milliseconds longest)
         wait = std::min<std::chrono::nanoseconds>(wait, poll_wait);
     // The heartbeat is written by the send step after this wait, so the wait ends when it falls due.
     wait = std::min<std::chrono::nanoseconds>(wait, lastSendTime() + heartbeatInterval - link_now(clock));
-    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, std::chrono::nanoseconds(0)));
+    const auto waitMs
+        = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, std::chrono::nanoseconds(0)));
 
     const int first = receiver.pollAndQueueChunk(handle, static_cast<int>(waitMs.count()));
     if (first < 0)
@@ -379,8 +379,7 @@ LinkInput VXMessageManager::awaitInput(std::chrono::milliseconds longest)
     if (first == 0)
         return held ? LinkInput::Reports : LinkInput::Nothing;
     // Whatever else is pending comes along without a wait.
-    while (!receiver.full() && receiver.pollAndQueueChunk(handle, 0) > 0) {
-    }
+    while (!receiver.full() && receiver.pollAndQueueChunk(handle, 0) > 0) { }
     return LinkInput::Reports;
 }
 

@@ -4,8 +4,8 @@
 #include "base/Singleton.h"
 #include "device_types/Device.h"
 #include "model/NodeModel.h"
-#include "model/ParameterOwner.h"
 #include "model/ParameterModelBase.h"
+#include "model/ParameterOwner.h"
 
 #include <nlohmann/json.hpp>
 

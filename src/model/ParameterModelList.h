@@ -82,7 +82,10 @@ public:
 
     const std::vector<std::string>& values() const { return m_entries->items; }
     const std::vector<std::string>& displayValues() const { return m_entries->displayItems; }
-    const std::vector<std::string>& displayValuesMinimized() const { return m_entries->minimizedDisplayItems; }
+    const std::vector<std::string>& displayValuesMinimized() const
+    {
+        return m_entries->minimizedDisplayItems;
+    }
 
     int index() const { return m_index; }
     /// Selects item i; an i outside the items is limited to them.

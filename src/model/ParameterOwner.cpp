@@ -134,7 +134,8 @@ std::vector<ParameterOwner::WeakParameter> ParameterOwner::reserved() const
     return weakAt(m_index->reserved);
 }
 
-std::vector<ParameterOwner::WeakParameter> ParameterOwner::weakAt(const std::vector<std::size_t>& positions) const
+std::vector<ParameterOwner::WeakParameter> ParameterOwner::weakAt(
+    const std::vector<std::size_t>& positions) const
 {
     std::vector<WeakParameter> list;
     list.reserve(positions.size());
@@ -144,7 +145,8 @@ std::vector<ParameterOwner::WeakParameter> ParameterOwner::weakAt(const std::vec
     return list;
 }
 
-ParameterOwner::WeakParameter ParameterOwner::weakAt(const std::vector<std::size_t>& positions, std::size_t i) const
+ParameterOwner::WeakParameter ParameterOwner::weakAt(
+    const std::vector<std::size_t>& positions, std::size_t i) const
 {
     return i < positions.size() ? WeakParameter(m_all[positions[i]]) : WeakParameter();
 }

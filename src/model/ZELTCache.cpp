@@ -17,8 +17,10 @@ ZELTCache& ZELTCache::instance()
 }
 
 ZELTCache::ZELTCache()
-    : brantorVXTexts_ { zelt::vx::brantor::kDspUnitDataBrantorVXCount, zelt::vx::brantor::DspUnitDataBrantorVXList }
-    , dravikVXTexts_ { zelt::vx::dravik::kDspUnitDataDravikVXCount, zelt::vx::dravik::DspUnitDataDravikVXList }
+    : brantorVXTexts_ { zelt::vx::brantor::kDspUnitDataBrantorVXCount,
+        zelt::vx::brantor::DspUnitDataBrantorVXList }
+    , dravikVXTexts_ { zelt::vx::dravik::kDspUnitDataDravikVXCount,
+        zelt::vx::dravik::DspUnitDataDravikVXList }
     , olderTexts_ { zelt::pw::kDspUnitDataCount, zelt::pw::DspUnitDataList }
 {
     cacheDpsUnitData(brantorVXTexts_.count, brantorVXTexts_.texts, brantorVX_);
@@ -167,7 +169,10 @@ public:
         --depth_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
 
 private:
     bool value()

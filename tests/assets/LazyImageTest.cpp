@@ -88,7 +88,8 @@ TEST_P(PngHeader, TellsSizeAndAlphaOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PngHeader,
-    ::testing::Values(HeaderCase { "Opaque", png_of(drawn(juce::Image::RGB)), LazyImage::Header { 12, 7, false } },
+    ::testing::Values(
+        HeaderCase { "Opaque", png_of(drawn(juce::Image::RGB)), LazyImage::Header { 12, 7, false } },
         HeaderCase { "WithAlpha", png_of(drawn(juce::Image::ARGB)), LazyImage::Header { 12, 7, true } },
         HeaderCase { "PaletteWithTransparencyChunk",
             chunks(3, 2, 3, chunk("PLTE", "abc") + chunk("tRNS", "\x01") + chunk("IDAT", "")),

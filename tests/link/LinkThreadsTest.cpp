@@ -130,7 +130,8 @@ TEST(LinkThreads, CommandWritesAndHeartbeatsNeverInterleave)
 {
     sim::SimHidRegistry::instance().reset();
     const auto peer = std::make_shared<CheckingEchoPeer>();
-    sim::SimHidRegistry::instance().attach({ maker_vendor_id(), 0x46, L"Brantor VX40s", L"", L"", "", 0 }, peer);
+    sim::SimHidRegistry::instance().attach(
+        { maker_vendor_id(), 0x46, L"Brantor VX40s", L"", L"", "", 0 }, peer);
     VXMessageManager link(std::chrono::milliseconds(1));
     ASSERT_TRUE(link.openDevice({ 8, 0x46 }));
 

@@ -85,13 +85,14 @@ TEST_P(TalsenIdOf, ReadsTheTopLevelIdOnly)
 
 INSTANTIATE_TEST_SUITE_P(Texts, TalsenIdOf,
     testing::Values(IdText { "First", R"({"TalsenId":"ZELT_A","v":1})", "ZELT_A" },
-        IdText { "AfterNestedValues", R"({"info":{"TalsenId":"inner"},"list":[{"TalsenId":"x"}],"TalsenId":"ZELT_B"})",
-            "ZELT_B" },
+        IdText { "AfterNestedValues",
+            R"({"info":{"TalsenId":"inner"},"list":[{"TalsenId":"x"}],"TalsenId":"ZELT_B"})", "ZELT_B" },
         IdText { "StopsBeforeABrokenTail", R"({"TalsenId":"ZELT_C", broken)", "ZELT_C" },
         IdText { "BrokenBeforeTheId", R"({"v": , "TalsenId":"ZELT_D"})", "" },
-        IdText { "NotAString", R"({"TalsenId":7})", "" }, IdText { "AnObject", R"({"TalsenId":{"a":"b"}})", "" },
-        IdText { "Missing", R"({"nodeType":"dspUnit"})", "" }, IdText { "NotAnObject", R"(["TalsenId","x"])", "" },
-        IdText { "Null", nullptr, "" }),
+        IdText { "NotAString", R"({"TalsenId":7})", "" },
+        IdText { "AnObject", R"({"TalsenId":{"a":"b"}})", "" },
+        IdText { "Missing", R"({"nodeType":"dspUnit"})", "" },
+        IdText { "NotAnObject", R"(["TalsenId","x"])", "" }, IdText { "Null", nullptr, "" }),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Small lists so the parse rules show.

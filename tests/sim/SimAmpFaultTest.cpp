@@ -159,7 +159,8 @@ TEST(SimAmpPacingTest, QueuedReportsUseConsecutiveFramesOfAFixedGrid)
     delivery.bind(device);
     constexpr std::size_t count = 40;
     const auto due = sim::ReportDelivery::Clock::now();
-    delivery.deliver(std::vector<sim::ReportDelivery::Report>(count, sim::ReportDelivery::Report(64, 0x35)), due);
+    delivery.deliver(
+        std::vector<sim::ReportDelivery::Report>(count, sim::ReportDelivery::Report(64, 0x35)), due);
 
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!delivery.idle() && std::chrono::steady_clock::now() < deadline)
