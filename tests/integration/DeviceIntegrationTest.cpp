@@ -275,11 +275,13 @@ protected:
 
     std::shared_ptr<VaelDeviceBase> facade() const { return manager->currentVaelDevice().lock(); }
 
-    /// Connects and waits until the amplifier has answered the whole synchronisation.
+    /// Connects and waits until the amplifier has answered the whole synchronisation and the device
+    /// model has applied it (the link can now run ahead of the model's thread).
     void connectAndSync(AmpModel model, const SimAmp::Plugged<NormalModeAmp>& amp)
     {
         if (!log)
             log = std::make_unique<ConnectionLog>(*manager);
+        const FacadeLog published(*manager);
         const auto info = listed(model);
         const auto connectedBefore = log->count("connected:" + info.name);
         manager->connect(info);
@@ -287,6 +289,11 @@ protected:
         ASSERT_TRUE(eventually([&] {
             return !amp.amp->inPhase(::SYNC_BEGIN) && countOf(amp.amp->receivedKinds(), kReadSlot) >= 60
                 && facade()->model()->presetListModel().size() == 60 && facade()->currentAmpIndex().isSlot();
+        }));
+        // The model applies the reports in order, so the end of the synchronisation comes last.
+        ASSERT_TRUE(eventually([&] {
+            const auto entries = published.entries();
+            return std::find(entries.begin(), entries.end(), "modal:0:1") != entries.end();
         }));
     }
 
