@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/analytics/AnalyticsNames.h"
 #include "toolkit/components/TalsenComponent.h"
 #include "toolkit/controls/AttributedLabel.h"
 #include "toolkit/controls/DrawableButton.h"
@@ -26,8 +27,8 @@ class Resources;
 // Message thread only.
 class InfoView : public TalsenComponent, public juce::Timer {
 public:
-    static constexpr char openedEvent[] = "InfoView Opened";
-    static constexpr char closedEvent[] = "InfoView Closed";
+    static constexpr const char* openedEvent = analytics::event_info_view_open;
+    static constexpr const char* closedEvent = analytics::event_info_view_closed;
 
     // Takes its icons from `resources`; nothing of it is kept.
     explicit InfoView(const Resources& resources);

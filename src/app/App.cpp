@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/App.h"
+
+namespace qoru::vael::ui {
+
+std::string App::name()
+{
+    return "Talsen Vael VX Desktop";
+}
+
+std::string App::version()
+{
+    return VAEL_APP_VERSION;
+}
+
+std::string App::versionWithBuild()
+{
+    return VAEL_APP_VERSION "." VAEL_APP_BUILD;
+}
+
+std::string App::buildYear()
+{
+    return VAEL_APP_BUILD_YEAR;
+}
+
+std::string App::manufacturer()
+{
+    return VAEL_MANUFACTURER;
+}
+
+bool App::productionBuild()
+{
+    return true;
+}
+
+} // namespace qoru::vael::ui

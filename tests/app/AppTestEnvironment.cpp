@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppTestEnvironment.h"
+
+#include "../platform/ScratchDirectory.h"
+#include "MessageLoop.h"
+#include "app/VaelAnalytics.h"
+#include "cloud/ServiceSettings.h"
+
+#include <cstdlib>
+
+namespace qoru::vael::ui::testing {
+
+namespace {
+auto* const environment = static_cast<AppTestEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new AppTestEnvironment));
+}
+
+AppTestEnvironment& AppTestEnvironment::get()
+{
+    return *environment;
+}
+
+void AppTestEnvironment::SetUp()
+{
+    scratch = std::make_unique<qoru::testing::ScratchDirectory>("vael-app-config");
+    ::setenv("XDG_CONFIG_HOME", scratch->path().c_str(), 1);
+    cloud = std::make_unique<sim::SimCloud>();
+    cloud->setAnalyticsCredentials(credentials);
+    auto settings = connect::ServiceSettings::defaults();
+    settings.analytics_base_uri = cloud->analytics().baseUri();
+    settings.ca_file = cloud->caFile();
+    connect::ServiceSettings::install(settings);
+    ::setenv("VAEL_ANALYTICS_CREDENTIALS", credentials, 1);
+}
+
+void AppTestEnvironment::TearDown()
+{
+    connect::ServiceSettings::install(connect::ServiceSettings::defaults());
+    ::unsetenv("VAEL_ANALYTICS_CREDENTIALS");
+    cloud.reset();
+    scratch.reset();
+}
+
+std::filesystem::path AppTestEnvironment::configHome() const
+{
+    return scratch->path();
+}
+
+std::vector<nlohmann::json> AppTestEnvironment::tracked(const std::string& event)
+{
+    std::vector<nlohmann::json> bodies;
+    for (const auto& request : analytics().requests()) {
+        auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (request.path == "/v1/track" && body.is_object() && body.value("event", "") == event)
+            bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+bool AppTestEnvironment::flushAnalytics()
+{
+    const std::string marker = "Test Marker " + std::to_string(++markers);
+    analytics::VaelAnalytics::instance().track(marker, {});
+    return pump_until([&] { return !tracked(marker).empty(); });
+}
+
+} // namespace qoru::vael::ui::testing

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimulatedUsb.h"
+
+#include <algorithm>
+
+namespace qoru::vael::ui::testing {
+
+namespace {
+
+// The source an observer's monitor owns, shared with the bus so that the bus can push into it for as
+// long as the monitor lives.
+class SharedSource final : public platform::UsbEventSource {
+public:
+    explicit SharedSource(std::shared_ptr<platform::PushedUsbEventSource> pushed)
+        : pushed_(std::move(pushed))
+    {
+    }
+    int fd() const override { return pushed_->fd(); }
+    std::vector<platform::UsbEvent> attached() override { return pushed_->attached(); }
+    std::vector<platform::UsbEvent> take() override { return pushed_->take(); }
+
+private:
+    std::shared_ptr<platform::PushedUsbEventSource> pushed_;
+};
+
+} // namespace
+
+std::unique_ptr<platform::UsbEventSource> SimulatedUsb::makeSource()
+{
+    auto pushed = std::make_shared<platform::PushedUsbEventSource>();
+    pushed->setAttached(attached);
+    sources.push_back(pushed);
+    return std::make_unique<SharedSource>(std::move(pushed));
+}
+
+sim::SimAmp::Plugged<sim::NormalModeAmp> SimulatedUsb::plug(
+    sim::AmpModel model, sim::SimAmp::PlugOptions options, int reports)
+{
+    auto amp = sim::SimAmp::plug(model, std::move(options));
+    added(idOf(amp.device), reports);
+    return amp;
+}
+
+sim::SimAmp::Plugged<sim::FirmwareUpdateAmp> SimulatedUsb::plugFirmwareUpdate(sim::AmpModel model)
+{
+    auto amp = sim::SimAmp::plugFirmwareUpdate(model);
+    added(idOf(amp.device), 1);
+    return amp;
+}
+
+void SimulatedUsb::report(const platform::UsbEvent& event)
+{
+    for (const auto& source : sources) {
+        if (const auto live = source.lock())
+            live->push(event);
+    }
+}
+
+platform::UsbId SimulatedUsb::idOf(const std::shared_ptr<sim::SimHidDevice>& device)
+{
+    return { device->info().vendorId, device->info().productId };
+}
+
+void SimulatedUsb::added(platform::UsbId id, int reports)
+{
+    attached.push_back(id);
+    for (const auto& source : sources) {
+        if (const auto live = source.lock())
+            live->setAttached(attached);
+    }
+    for (int i = 0; i < reports; ++i)
+        report({ platform::UsbEvent::Kind::added, id });
+}
+
+void SimulatedUsb::removed(platform::UsbId id, Removal removal)
+{
+    if (const auto at = std::find(attached.begin(), attached.end(), id); at != attached.end())
+        attached.erase(at);
+    for (const auto& source : sources) {
+        if (const auto live = source.lock())
+            live->setAttached(attached);
+    }
+    if (removal != Removal::unreported)
+        report({ platform::UsbEvent::Kind::removed, removal == Removal::named ? id : platform::UsbId {} });
+}
+
+} // namespace qoru::vael::ui::testing
