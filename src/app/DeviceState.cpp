@@ -108,8 +108,8 @@ bool DeviceState::refresh()
     if (connectionStarted.value() || connecting_) {
         // The amplifier being connected, else the connected one.
         const auto& open = connecting_ ? *connecting_ : currentDevice.value();
-        const bool present = std::any_of(
-            found.begin(), found.end(), [&](const DeviceInfo& device) { return same_amplifier(device, open); });
+        const bool present = std::any_of(found.begin(), found.end(),
+            [&](const DeviceInfo& device) { return same_amplifier(device, open); });
         if (!present) {
             connectingFamily.set(Device::Unrecognized);
             clearModalBegin();
@@ -128,7 +128,8 @@ bool DeviceState::refresh()
         const auto& device = found.front();
         if (!connected.value() && !connectionUnderWay(device)) {
             analytics::VaelAnalytics::instance().track(analytics::event_device_select,
-                { { analytics::property_selection_mode, "auto" }, { analytics::property_device_name, device.name } });
+                { { analytics::property_selection_mode, "auto" },
+                    { analytics::property_device_name, device.name } });
             connect(device);
         }
         return true;

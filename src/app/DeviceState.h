@@ -55,7 +55,9 @@ public:
     using UsbSourceFactory = std::function<std::unique_ptr<platform::UsbEventSource>()>;
 
     // The modal state before any report: no modal context.
-    static constexpr interface::ModalState noModalState { false, static_cast<interface::ModalState::Type>(12) };
+    static constexpr interface::ModalState noModalState {
+        false, static_cast<interface::ModalState::Type>(12)
+    };
 
     // Observes the system's USB devices.
     explicit DeviceState(interface::VaelDeviceConnectionManager& manager);

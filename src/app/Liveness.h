@@ -84,7 +84,8 @@ public:
 
     // `callback`, made to do nothing once this Liveness has ended. For callbacks the message thread
     // calls directly.
-    template <typename... Args> std::function<void(Args...)> guard(std::function<void(Args...)> callback) const
+    template <typename... Args>
+    std::function<void(Args...)> guard(std::function<void(Args...)> callback) const
     {
         return [token = std::weak_ptr<const int>(token_), callback = std::move(callback)](Args... args) {
             if (token.lock())

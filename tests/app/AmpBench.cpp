@@ -65,12 +65,14 @@ sim::SimAmp::Plugged<sim::NormalModeAmp> AmpBench::plug(sim::AmpModel model, int
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
         << expected.name << " not synchronised: connected " << deviceState->connected.value() << ", current "
-        << deviceState->currentDevice.value().name << ", synchronizing " << deviceState->synchronizing.value();
+        << deviceState->currentDevice.value().name << ", synchronizing "
+        << deviceState->synchronizing.value();
 }
 
 ::testing::AssertionResult AmpBench::waitDisconnected()
 {
-    if (pump_until([&] { return !deviceState->connected.value() && !deviceState->connectionStarted.value(); }))
+    if (pump_until(
+            [&] { return !deviceState->connected.value() && !deviceState->connectionStarted.value(); }))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "still connected";
 }

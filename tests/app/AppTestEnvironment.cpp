@@ -11,8 +11,8 @@
 namespace qoru::vael::ui::testing {
 
 namespace {
-auto* const environment = static_cast<AppTestEnvironment*>(
-    ::testing::AddGlobalTestEnvironment(new AppTestEnvironment));
+auto* const environment
+    = static_cast<AppTestEnvironment*>(::testing::AddGlobalTestEnvironment(new AppTestEnvironment));
 }
 
 AppTestEnvironment& AppTestEnvironment::get()

@@ -96,7 +96,8 @@ protected:
     {
         if (pump_until([&] { return deviceState->modalState.value() == expected; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "modal state " << ::testing::PrintToString(deviceState->modalState.value());
+        return ::testing::AssertionFailure()
+            << "modal state " << ::testing::PrintToString(deviceState->modalState.value());
     }
 };
 
@@ -183,23 +184,26 @@ constexpr auto Dravik = AmpModel::DravikVX25;
 INSTANTIATE_TEST_SUITE_P(Decisions, Refresh,
     ::testing::Values(
         RefreshCase { "NoneFound", {}, {}, false, false, {}, {}, false, { false }, false, false },
-        RefreshCase { "OneFoundNoneConnected", {}, {}, false, false, { Dravik }, {}, true, { false }, true, false },
-        RefreshCase { "OneFoundAlreadyConnected", { VX25 }, VX25, false, false, {}, {}, true, { false }, false, false },
-        RefreshCase { "TwoFoundNoneConnected", {}, {}, false, false, { VX25, VX40s }, {}, true, { true }, false, false },
         RefreshCase {
-            "TwoFoundNoneConnectedAsksAgain", { VX25, VX40s }, {}, false, true, {}, {}, true, { true }, false, false },
+            "OneFoundNoneConnected", {}, {}, false, false, { Dravik }, {}, true, { false }, true, false },
         RefreshCase {
-            "ConnectedThreeToTwo", { VX25, VX40s, VX50 }, VX25, false, false, {}, { VX50 }, true, {}, false, false },
-        RefreshCase { "ConnectedTwoToThree", { VX25, VX40s }, VX25, false, false, { VX50 }, {}, true, { true }, false,
-            false },
-        RefreshCase { "ConnectedTwoToThreeChooserOpen", { VX25, VX40s }, VX25, false, true, { VX50 }, {}, true, {},
+            "OneFoundAlreadyConnected", { VX25 }, VX25, false, false, {}, {}, true, { false }, false, false },
+        RefreshCase { "TwoFoundNoneConnected", {}, {}, false, false, { VX25, VX40s }, {}, true, { true },
             false, false },
-        RefreshCase { "ConnectedTwoToThreeInAModalContext", { VX25, VX40s }, VX25, true, false, { VX50 }, {}, true, {},
-            false, false },
-        RefreshCase { "ConnectedAmplifierGoneOthersRemain", { VX25, VX40s }, VX25, false, false, {}, { VX25 }, true, {},
-            false, true },
-        RefreshCase { "ConnectedAmplifierGoneNoneRemain", { VX50 }, VX50, false, false, {}, { VX50 }, false, {}, false,
-            true }),
+        RefreshCase { "TwoFoundNoneConnectedAsksAgain", { VX25, VX40s }, {}, false, true, {}, {}, true,
+            { true }, false, false },
+        RefreshCase { "ConnectedThreeToTwo", { VX25, VX40s, VX50 }, VX25, false, false, {}, { VX50 }, true,
+            {}, false, false },
+        RefreshCase { "ConnectedTwoToThree", { VX25, VX40s }, VX25, false, false, { VX50 }, {}, true,
+            { true }, false, false },
+        RefreshCase { "ConnectedTwoToThreeChooserOpen", { VX25, VX40s }, VX25, false, true, { VX50 }, {},
+            true, {}, false, false },
+        RefreshCase { "ConnectedTwoToThreeInAModalContext", { VX25, VX40s }, VX25, true, false, { VX50 }, {},
+            true, {}, false, false },
+        RefreshCase { "ConnectedAmplifierGoneOthersRemain", { VX25, VX40s }, VX25, false, false, {}, { VX25 },
+            true, {}, false, true },
+        RefreshCase { "ConnectedAmplifierGoneNoneRemain", { VX50 }, VX50, false, false, {}, { VX50 }, false,
+            {}, false, true }),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- The handshake window: a connection opened, not yet reported connected ---
@@ -247,7 +251,8 @@ TEST_P(HandshakeWindow, ARepeatedReportNeitherReconnectsNorDisconnectsTheAmplifi
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, HandshakeWindow,
-    ::testing::Values(WindowCase { "BeforeTheStartReport", false, false }, WindowCase { "AfterTheStartReport", false, true },
+    ::testing::Values(WindowCase { "BeforeTheStartReport", false, false },
+        WindowCase { "AfterTheStartReport", false, true },
         WindowCase { "AfterAnotherAmplifierLeft", true, true }),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -311,7 +316,8 @@ TEST_F(DeviceStateOnAmps, TwoAmplifiersGiveTheChooserAndTheChosenOneIsConnected)
     deviceState->connectTo(infoOf(VX40s));
     EXPECT_EQ(deviceState->connectingFamily.value(), Device::BrantorVX);
     ASSERT_TRUE(waitSynchronised(VX40s));
-    EXPECT_EQ(selections(infoOf(VX40s).name).size(), selectedBefore) << "the user's choice is no automatic one";
+    EXPECT_EQ(selections(infoOf(VX40s).name).size(), selectedBefore)
+        << "the user's choice is no automatic one";
 
     deviceState->disconnect();
     ASSERT_TRUE(waitDisconnected());
@@ -325,7 +331,8 @@ TEST_F(DeviceStateOnAmps, AmplifiersInFirmwareUpdateModeAreListedApart)
     const auto amp = usb.plugFirmwareUpdate(VX40s);
     ASSERT_TRUE(pump_until([&] { return !deviceState->firmwareDevices.value().empty(); }));
     EXPECT_EQ(deviceState->firmwareDevices.value(),
-        (std::vector { DeviceInfo { DeviceSpecificModel::BrantorVX40sUpdate, "Update Firmware Brantor VX40s", 0x45 } }));
+        (std::vector {
+            DeviceInfo { DeviceSpecificModel::BrantorVX40sUpdate, "Update Firmware Brantor VX40s", 0x45 } }));
     EXPECT_TRUE(deviceState->availableDevices.value().empty());
     usb.unplug(amp);
     ASSERT_TRUE(pump_until([&] { return deviceState->firmwareDevices.value().empty(); }));
@@ -336,8 +343,8 @@ TEST_F(DeviceStateOnAmps, ARescanThatFindsNothingClosesTheChooserThenSaysSo)
 {
     start();
     std::vector<std::string> said;
-    ScopedConnection chooser
-        = deviceState->chooseDevice.connect([&](const bool& open) { said.push_back(open ? "choose" : "no chooser"); });
+    ScopedConnection chooser = deviceState->chooseDevice.connect(
+        [&](const bool& open) { said.push_back(open ? "choose" : "no chooser"); });
     ScopedConnection none = deviceState->noDevicesFound.connect([&] { said.push_back("none found"); });
     EXPECT_FALSE(deviceState->rescan());
     EXPECT_EQ(said, (std::vector<std::string> { "no chooser", "none found" }));
@@ -419,8 +426,9 @@ TEST_P(ConnectionEnds, MidSynchronisationLeavesNoBusyState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ConnectionEnds,
-    ::testing::Values(EndCase { "FirstSyncUnplugged", false, true }, EndCase { "FirstSyncClosedByTheManager", false, false },
-        EndCase { "ResyncUnplugged", true, true }, EndCase { "ResyncClosedByTheManager", true, false }),
+    ::testing::Values(EndCase { "FirstSyncUnplugged", false, true },
+        EndCase { "FirstSyncClosedByTheManager", false, false }, EndCase { "ResyncUnplugged", true, true },
+        EndCase { "ResyncClosedByTheManager", true, false }),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DeviceStateOnAmps, AResyncWithoutAConnectedAmplifierOnlyLogs)
@@ -470,7 +478,8 @@ TEST_F(DeviceStateOnAmps, ReportsPendingWhenItIsDestroyedAreDropped)
     start();
     ASSERT_TRUE(pump_until([&] { return deviceState->connectionStarted.value(); }));
     stop(); // the synchronisation goes on reporting, to nobody
-    ASSERT_TRUE(pump_until([&] { return !amp.amp->inPhase(::SYNC_BEGIN) && facade()->currentAmpIndex().isSlot(); }));
+    ASSERT_TRUE(
+        pump_until([&] { return !amp.amp->inPhase(::SYNC_BEGIN) && facade()->currentAmpIndex().isSlot(); }));
     ASSERT_TRUE(pump_posted());
     EXPECT_TRUE(manager->isConnected());
 }

@@ -64,7 +64,9 @@ protected:
     {
         usb.report(event);
         usb.report({ Kind::added, sentinel });
-        EXPECT_TRUE(pump_until([&] { return !reports->empty() && reports->back() == Report { true, sentinel }; }));
+        EXPECT_TRUE(pump_until([&] {
+            return !reports->empty() && reports->back() == Report { true, sentinel };
+        }));
         auto seen = *reports;
         if (!seen.empty())
             seen.pop_back();
@@ -93,8 +95,8 @@ TEST_P(ObservedEvent, IsReportedOnlyForAWatchedOrUnnamedDevice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ObservedEvent,
-    ::testing::Values(
-        EventCase { "WatchedArrival", { Kind::added, { maker, watchedProduct } }, { { true, { maker, watchedProduct } } } },
+    ::testing::Values(EventCase { "WatchedArrival", { Kind::added, { maker, watchedProduct } },
+                          { { true, { maker, watchedProduct } } } },
         EventCase { "WatchedRemoval", { Kind::removed, { maker, watchedProduct } },
             { { false, { maker, watchedProduct } } } },
         EventCase { "RemovalWithoutIds", { Kind::removed, {} }, { { false, {} } } },
@@ -130,7 +132,8 @@ TEST_F(Observing, DevicesAttachedBeforehandArriveOnceTheLoopRuns)
     ASSERT_TRUE(pump_until([&] { return reports->size() >= 2; }));
     ASSERT_TRUE(vael::ui::testing::pump_posted());
     EXPECT_EQ(*reports,
-        (std::vector<Report> { { true, SimulatedUsb::idOf(first.device) }, { true, SimulatedUsb::idOf(second.device) } }));
+        (std::vector<Report> {
+            { true, SimulatedUsb::idOf(first.device) }, { true, SimulatedUsb::idOf(second.device) } }));
 }
 
 TEST_F(Observing, NothingIsDeliveredAfterDestructionNotEvenWhatWasWaiting)

@@ -37,13 +37,15 @@ protected:
         file = std::make_unique<platform::PreferenceFile>(path);
         auto* store = file.get();
         return std::make_unique<VaelAnalytics>(
-            VaelAnalytics::IdentityStore {
-                [store](const std::string& key) { return store->find(key); },
+            VaelAnalytics::IdentityStore { [store](const std::string& key) { return store->find(key); },
                 [store](const std::string& key, const std::string& value) { store->set(key, value); } },
             AppTestEnvironment::credentials);
     }
 
-    std::optional<std::string> stored(const std::string& key) const { return platform::PreferenceFile(path).find(key); }
+    std::optional<std::string> stored(const std::string& key) const
+    {
+        return platform::PreferenceFile(path).find(key);
+    }
 
     // The bodies recorded at `path` whose `key` holds `value`.
     std::vector<json> requests(const std::string& at, const std::string& key, const std::string& value)
@@ -84,7 +86,8 @@ TEST_F(AnalyticsIdentity, TheFirstRunStoresANewAnonymousIdAndTheNextRunReusesIt)
     const auto event = requests("/v1/track", "event", "First Run").front();
     EXPECT_EQ(event.value("anonymousId", ""), firstId);
     EXPECT_FALSE(event.contains("userId"));
-    EXPECT_EQ(event["context"]["app"], (json { { "name", App::name() }, { "version", App::versionWithBuild() } }));
+    EXPECT_EQ(
+        event["context"]["app"], (json { { "name", App::name() }, { "version", App::versionWithBuild() } }));
 
     const auto second = run();
     EXPECT_EQ(second->client().getAnonymousId(), firstId);
@@ -127,7 +130,8 @@ TEST_P(SignIn, AliasesTheAnonymousIdRenewsItAndIdentifiesOnlyTheFirstAccountEver
     ASSERT_EQ(alias.size(), 1u);
     EXPECT_EQ(alias[0].value("previousId", ""), anonymousBefore);
     if (c.identifies) {
-        EXPECT_TRUE(testing::pump_until([&] { return !requests("/v1/identify", "userId", c.account).empty(); }));
+        EXPECT_TRUE(
+            testing::pump_until([&] { return !requests("/v1/identify", "userId", c.account).empty(); }));
     }
     EXPECT_EQ(requests("/v1/identify", "userId", c.account).size(), c.identifies ? 1u : 0u);
     const auto event = requests("/v1/track", "event", "Signed In").front();
@@ -150,7 +154,8 @@ TEST(AnalyticsFacade, TheProcessClientUsesTheApplicationStoreAndReceivesTheToolk
     EXPECT_EQ(platform::PreferenceFile(file).find(VaelAnalytics::analyticsIdKey), client.getAnonymousId());
 
     TrackingHook::track(event_info_view_open);
-    ASSERT_TRUE(testing::pump_until([] { return !AppTestEnvironment::get().tracked(event_info_view_open).empty(); }));
+    ASSERT_TRUE(
+        testing::pump_until([] { return !AppTestEnvironment::get().tracked(event_info_view_open).empty(); }));
     const auto event = AppTestEnvironment::get().tracked(event_info_view_open).back();
     EXPECT_EQ(event["properties"], json::object());
     EXPECT_FALSE(event["context"].contains("os"));
