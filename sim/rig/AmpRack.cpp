@@ -27,22 +27,6 @@ std::vector<platform::UsbId> attached_ids()
     return ids;
 }
 
-/// Hands out the events of a shared pushed source, so the rack can keep feeding it while the monitor
-/// that owns this object lives, and forget it once the monitor is gone.
-class RackUsbEventSource final : public platform::UsbEventSource {
-public:
-    explicit RackUsbEventSource(std::shared_ptr<platform::PushedUsbEventSource> source)
-        : source_(std::move(source))
-    {
-    }
-    int fd() const override { return source_->fd(); }
-    std::vector<platform::UsbEvent> attached() override { return source_->attached(); }
-    std::vector<platform::UsbEvent> take() override { return source_->take(); }
-
-private:
-    std::shared_ptr<platform::PushedUsbEventSource> source_;
-};
-
 } // namespace
 
 AmpRack::~AmpRack()
@@ -185,7 +169,7 @@ std::unique_ptr<platform::UsbEventSource> AmpRack::usbEventSource()
     std::lock_guard lock(mutex_);
     source->setAttached(attached_ids());
     sources_.push_back(source);
-    return std::make_unique<RackUsbEventSource>(std::move(source));
+    return platform::PushedUsbEventSource::sharing(std::move(source));
 }
 
 std::shared_ptr<NormalModeAmp> AmpRack::normalAmp(const std::string& id) const

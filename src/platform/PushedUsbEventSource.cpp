@@ -23,6 +23,20 @@ int make_event_fd()
     return fd;
 }
 
+class SharedSource final : public UsbEventSource {
+public:
+    explicit SharedSource(std::shared_ptr<PushedUsbEventSource> source)
+        : source_(std::move(source))
+    {
+    }
+    int fd() const override { return source_->fd(); }
+    std::vector<UsbEvent> attached() override { return source_->attached(); }
+    std::vector<UsbEvent> take() override { return source_->take(); }
+
+private:
+    std::shared_ptr<PushedUsbEventSource> source_;
+};
+
 } // namespace
 
 PushedUsbEventSource::PushedUsbEventSource()
@@ -74,6 +88,11 @@ std::vector<UsbEvent> PushedUsbEventSource::take()
     std::vector<UsbEvent> events(pending.begin(), pending.end());
     pending.clear();
     return events;
+}
+
+std::unique_ptr<UsbEventSource> PushedUsbEventSource::sharing(std::shared_ptr<PushedUsbEventSource> shared)
+{
+    return std::make_unique<SharedSource>(std::move(shared));
 }
 
 } // namespace qoru::platform

@@ -4,6 +4,7 @@
 #include "platform/UsbEventSource.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace qoru::platform {
@@ -28,6 +29,10 @@ public:
     int fd() const override;
     std::vector<UsbEvent> attached() override;
     std::vector<UsbEvent> take() override;
+
+    /// A source for a monitor to own that reads `shared`: whoever pushes keeps a (weak) reference to
+    /// `shared` and can feed it for as long as the monitor lives.
+    static std::unique_ptr<UsbEventSource> sharing(std::shared_ptr<PushedUsbEventSource> shared);
 
 private:
     const int eventFd;

@@ -5,32 +5,12 @@
 
 namespace qoru::vael::ui::testing {
 
-namespace {
-
-// The source an observer's monitor owns, shared with the bus so that the bus can push into it for as
-// long as the monitor lives.
-class SharedSource final : public platform::UsbEventSource {
-public:
-    explicit SharedSource(std::shared_ptr<platform::PushedUsbEventSource> pushed)
-        : pushed_(std::move(pushed))
-    {
-    }
-    int fd() const override { return pushed_->fd(); }
-    std::vector<platform::UsbEvent> attached() override { return pushed_->attached(); }
-    std::vector<platform::UsbEvent> take() override { return pushed_->take(); }
-
-private:
-    std::shared_ptr<platform::PushedUsbEventSource> pushed_;
-};
-
-} // namespace
-
 std::unique_ptr<platform::UsbEventSource> SimulatedUsb::makeSource()
 {
     auto pushed = std::make_shared<platform::PushedUsbEventSource>();
     pushed->setAttached(attached);
     sources.push_back(pushed);
-    return std::make_unique<SharedSource>(std::move(pushed));
+    return platform::PushedUsbEventSource::sharing(std::move(pushed));
 }
 
 sim::SimAmp::Plugged<sim::NormalModeAmp> SimulatedUsb::plug(
