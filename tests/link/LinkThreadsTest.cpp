@@ -34,9 +34,10 @@ private:
 
 /// Sends `rounds` loopback messages of varied sizes with `send` on this thread while a second thread
 /// repeats `pass` (one receive pass over the link) and collects the echoes: each must come back whole
-/// before the next is sent.
+/// before the next is sent. `afterRound`, when given, runs after each echo with the round's index.
 void echoRounds(VXMessageManager& link, std::size_t rounds,
-    const std::function<bool(std::unique_ptr<TalsenMessageVX>)>& send, const std::function<void()>& pass)
+    const std::function<bool(std::unique_ptr<TalsenMessageVX>)>& send, const std::function<void()>& pass,
+    const std::function<void(std::size_t)>& afterRound = {})
 {
     std::mutex mutex;
     std::condition_variable echoed;
@@ -68,6 +69,9 @@ void echoRounds(VXMessageManager& link, std::size_t rounds,
             break;
         }
         EXPECT_EQ(received.back(), data);
+        lock.unlock();
+        if (afterRound)
+            afterRound(i);
     }
 
     stop = true;
@@ -108,16 +112,25 @@ public:
             TalsenMessageVX message;
             if (!message.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
                 ++broken;
-            else if (message.has_heartbeat())
+            else if (message.has_heartbeat()) {
                 ++heartbeats;
-            else
+                heartbeat.notify_all();
+            } else
                 for (const auto& reply : reportsFor(*bytes))
                     device.pushInputReport(reply);
         }
         return static_cast<int>(report.size());
     }
 
+    /// Waits until more than `seen` heartbeats have arrived; false when none came within `patience`.
+    bool waitForHeartbeatAfter(int seen, std::chrono::milliseconds patience)
+    {
+        std::unique_lock lock(mutex);
+        return heartbeat.wait_for(lock, patience, [&] { return heartbeats > seen; });
+    }
+
     std::mutex mutex;
+    std::condition_variable heartbeat;
     ChunkReassembler reassembler;
     int heartbeats = 0;
     int broken = 0;
@@ -125,7 +138,9 @@ public:
 
 // The command thread writes its messages itself while the receive thread waits for input and sends
 // a heartbeat whenever one falls due (every millisecond here): no heartbeat ever lands between the
-// chunks of a message, and every echo arrives.
+// chunks of a message, and every echo arrives. Traffic postpones the heartbeat, so every few rounds
+// the sender waits for the next one: the following message then starts while a heartbeat is soon due
+// again, whatever the machine's speed.
 TEST(LinkThreads, CommandWritesAndHeartbeatsNeverInterleave)
 {
     sim::SimHidRegistry::instance().reset();
@@ -140,6 +155,17 @@ TEST(LinkThreads, CommandWritesAndHeartbeatsNeverInterleave)
         [&] {
             link.awaitInput(std::chrono::milliseconds(20));
             link.serviceMessages();
+        },
+        [&](std::size_t round) {
+            if (round % 3 != 2)
+                return;
+            int seen = 0;
+            {
+                std::lock_guard lock(peer->mutex);
+                seen = peer->heartbeats;
+            }
+            EXPECT_TRUE(peer->waitForHeartbeatAfter(seen, std::chrono::seconds(10)))
+                << "no heartbeat while the link was idle after round " << round;
         });
 
     EXPECT_TRUE(link.closeDevice());
