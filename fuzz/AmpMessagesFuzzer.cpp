@@ -57,11 +57,12 @@ constexpr std::size_t most_records = 128;
 }
 
 /// The link as the session sees it, fed by the fuzz input: one envelope at a time, handed over only
-/// while the receive thread waits in pollDevice, which it reaches again once it has routed the last.
+/// while the receive thread waits in awaitInput, which it reaches again once it has routed the last.
 class ScriptedTransport final : public messaging::IMessageTransport {
 public:
     bool isDeviceConnected() override { return true; }
     void sendMessage(Envelope message) override { trySendMessage(std::move(message)); }
+    bool writeMessage(Envelope message) override { return trySendMessage(std::move(message)); }
     bool trySendMessage(Envelope message) override
     {
         {
@@ -72,7 +73,8 @@ public:
         changed.notify_all();
         return true;
     }
-    void pollDevice() override
+    void pollDevice() override { awaitInput(stuck); }
+    qoru::LinkInput awaitInput(std::chrono::milliseconds) override
     {
         std::unique_lock lock(mutex);
         receiver = std::this_thread::get_id();
@@ -81,8 +83,10 @@ public:
         changed.notify_all();
         changed.wait(lock, [this] { return next || stopped; });
         waiting = false;
+        return next ? qoru::LinkInput::Reports : qoru::LinkInput::Nothing;
     }
     void processMessages() override { }
+    void serviceMessages() override { }
     bool isMessageWaiting() override
     {
         std::lock_guard lock(mutex);
@@ -131,7 +135,7 @@ public:
         return std::this_thread::get_id() == receiver;
     }
 
-    /// From now on pollDevice returns at once, so the session can close.
+    /// From now on awaitInput returns at once, so the session can close.
     void stop()
     {
         {
