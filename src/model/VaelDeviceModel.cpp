@@ -303,20 +303,48 @@ void VaelDeviceModel::loadSlot(
             loaded.mutableNodeModelChainer().bypassNode(position, bypassStatus[bit]);
         ++bit;
     }
-    makeCurrent(loaded);
+    {
+        // The slot changes with its preset, so a reader never sees the one without the other.
+        std::lock_guard lock(stateMutex);
+        currentPreset = loaded;
+        ampIndex.store(slot);
+    }
     _captureUndo("Loaded preset " + std::to_string(slot.index + 1));
-    ampIndex.store(slot);
     notifyCurrentSignalChain(currentPreset, Notify::PresetLoad, "");
 }
 
 void VaelDeviceModel::_load(const char* presetDocument, bool keepHistory, bool wasAuditioning)
 {
+    _load(presetDocument, keepHistory, wasAuditioning, AmpIndex {});
+}
+
+void VaelDeviceModel::_load(
+    const char* presetDocument, bool keepHistory, bool wasAuditioning, const AmpIndex& shownSlot)
+{
     const std::string previousName = currentPreset.presetInfo().displayName();
-    const nlohmann::json document = nlohmann::json::parse(presetDocument ? presetDocument : "");
+    bool selects = false;
+    if (shownSlot.index != AmpIndex::none) {
+        selects = below(shownSlot, presetList.size());
+        if (!selects)
+            SPDLOG_ERROR("VaelDeviceModel::_selection PresetListModel::signalChainModel out of bounds");
+    }
+    // The shown slot and the preset change in one step under the lock; a document that fails still
+    // leaves the slot selected, as the amplifier shows it.
+    std::exception_ptr failure;
     {
         std::lock_guard lock(stateMutex);
-        currentPreset.deserialize(document, family);
+        try {
+            currentPreset.deserialize(nlohmann::json::parse(presetDocument ? presetDocument : ""), family);
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+        }
+        if (selects)
+            ampIndex.store(shownSlot);
     }
+    if (selects)
+        notifySelection(shownSlot);
+    if (failure)
+        std::rethrow_exception(failure);
     const bool auditionContinues = wasAuditioning && auditioningFlag.load()
         && currentPreset.presetInfo().displayName() == previousName;
     std::string context;
@@ -338,6 +366,11 @@ void VaelDeviceModel::_selection(const AmpIndex& slot)
         return;
     }
     ampIndex.store(slot);
+    notifySelection(slot);
+}
+
+void VaelDeviceModel::notifySelection(const AmpIndex& slot)
+{
     notifySelectedPresetIndex(interface::PresetListInfo {
         nameCopy(presetList.signalChainModel(slot).presetInfo().presetName()), slot, dirtyFlag.load() });
 }

@@ -48,6 +48,8 @@ class NodeModel;
 /// atomics; the current preset, the slot list, the settings and the history are guarded by one
 /// mutex that the model's thread holds while it changes them and the accessors hold while they
 /// copy, and presets are handed out as deep copies, so nothing a caller holds is written later.
+/// A new slot index is stored under that mutex together with the preset it goes with, so a reader
+/// that sees the new index and then copies the current preset gets that preset.
 class VaelDeviceModel : public VaelDeviceModelObservable {
 public:
     using MarkerState = model::MarkerState;
@@ -133,9 +135,15 @@ private:
     void _load(const interface::AmpIndex& slot);
     void _load(const interface::AmpIndex& slot, const std::vector<bool>& bypassStatus);
     void _load(const char* presetDocument, bool keepHistory, bool wasAuditioning);
+    /// As above for the amplifier's report of its current preset: `shownSlot` (unless -1) is the
+    /// slot the amplifier shows, selected together with the preset and published before it.
+    void _load(const char* presetDocument, bool keepHistory, bool wasAuditioning,
+        const interface::AmpIndex& shownSlot);
     void loadSlot(
         const interface::AmpIndex& slot, const std::vector<bool>& bypassStatus, const char* outOfBoundsText);
     void _selection(const interface::AmpIndex& slot);
+    /// Publishes SelectedPresetIndex for `slot`, a slot of the list.
+    void notifySelection(const interface::AmpIndex& slot);
     void _setPreset(const char* presetDocument, const interface::AmpIndex& slot);
     void _saveCurrent(const interface::AmpIndex& slot);
     void _saveCurrentAs(const std::string& name, const interface::AmpIndex& slot);

@@ -176,9 +176,7 @@ bool VaelDeviceModelEventHandler::dispatch(EventPtr& event, VaelDeviceModel& m)
         [&](CurrentPresetRequestedEvent& e) {
             try {
                 m._dirty(e.dirty);
-                if (e.slot.index != interface::AmpIndex::none)
-                    m._selection(e.slot);
-                m._load(e.presetData.c_str(), !m._undoStackEmpty(), false);
+                m._load(e.presetData.c_str(), !m._undoStackEmpty(), false, e.slot);
             } catch (const std::exception& failure) {
                 SPDLOG_ERROR("CurrentPresetRequestedEvent failed {}", log_escape(failure.what()));
             }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -720,6 +721,52 @@ TEST(VaelDeviceModelCopies, CopiesWhileTheModelWrites)
     done = true;
     reader.join();
     EXPECT_EQ(h.model->globalSettingsModel().usbGain(), -99.0f);
+}
+
+// The amplifier's report of its current preset names the slot it shows: the slot and the preset
+// change together, for a subscriber of the selection as for a reader on another thread.
+TEST(VaelDeviceModelCopies, AReportedSlotIsNeverSeenWithThePreviousPreset)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    constexpr int slots = 60;
+    const auto name = [](int slot) { return fmt::format("SLOT {:02}", slot); };
+    const auto number = [](const SignalChainModel& preset) {
+        const std::string shown = preset.presetInfo().displayName();
+        return shown.size() >= 2 ? std::stoi(shown.substr(shown.size() - 2)) : -1;
+    };
+    for (int slot = 0; slot < slots; ++slot)
+        h.model->sendMessage<PresetRequestedEvent>(slot, presetDocument(h.family, name(slot)));
+    h.settle();
+
+    std::vector<std::string> mismatches;
+    std::mutex mutex;
+    h.model->observable().subscribeSelectedPresetIndex(&mismatches, [&](interface::PresetListInfo shown) {
+        const int current = number(h.model->currentSignalChainModel());
+        if (current != shown.index.index) {
+            std::lock_guard lock(mutex);
+            mismatches.push_back(fmt::format("selection {} with preset {}", shown.index.index, current));
+        }
+    });
+    std::atomic<bool> done { false };
+    std::thread reader([&] {
+        while (!done.load()) {
+            // Slots only grow below, so the preset read after the index is at least that new.
+            const AmpIndex slot = h.model->currentAmpIndex();
+            const int current = number(h.model->currentSignalChainModel());
+            if (slot.isSlot() && current < slot.index) {
+                std::lock_guard lock(mutex);
+                mismatches.push_back(fmt::format("index {} with preset {}", slot.index, current));
+            }
+        }
+    });
+    for (int slot = 0; slot < slots; ++slot)
+        h.model->sendMessage<CurrentPresetRequestedEvent>(slot, false, presetDocument(h.family, name(slot)));
+    h.settle();
+    done = true;
+    reader.join();
+    h.model->observable().unsubscribe(&mismatches);
+    EXPECT_EQ(mismatches, Strings {});
+    EXPECT_EQ(number(h.model->currentSignalChainModel()), slots - 1);
 }
 
 } // namespace
