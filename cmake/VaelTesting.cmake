@@ -11,6 +11,8 @@ function(vael_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vael_project ${T_LIBS} GTest::gmock)
+  # Shared test helpers: "support/Deadlines.h", ...
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE vael_test_ui_main)
   elseif(NOT T_NO_MAIN)

@@ -3,6 +3,7 @@
 
 #include "cloud/ServiceSettings.h"
 #include "cloud/SimCloud.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@ namespace qoru::segment::testing {
 class AnalyticsCloud : public ::testing::Test {
 protected:
     static constexpr const char* credentials = "dGVzdC13cml0ZS1rZXk6"; // invented, already encoded
-    static constexpr std::chrono::seconds patience { 20 };
+    static constexpr std::chrono::milliseconds patience = qoru::test::deadline(std::chrono::seconds(20));
 
     void SetUp() override
     {

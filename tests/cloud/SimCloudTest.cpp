@@ -7,6 +7,7 @@
 #include "cloud/ClientConfig.h"
 #include "cloud/Environment.h"
 #include "cloud/ServiceSettings.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -116,7 +117,7 @@ TEST_F(SimCloudTest, ClientTrustingTheTestCaTalksTlsToEveryService)
         const Reply reply
             = send(service->baseUri(), config, Call { web::http::methods::GET, "/nowhere?x=1" });
         EXPECT_EQ(reply.status, 404) << service->name();
-        ASSERT_TRUE(service->waitForRequests(1, 5s));
+        ASSERT_TRUE(service->waitForRequests(1, qoru::test::deadline(5s)));
         EXPECT_EQ(service->requests().front().path, "/nowhere");
         EXPECT_EQ(service->requests().front().query, "x=1");
     }
@@ -366,7 +367,7 @@ TEST_F(SimCloudTest, StoppingAnswersADelayedReplyAtOnce)
     service->script("", "/", slow, -1);
     web::http::client::http_client client(service->baseUri(), config);
     auto pending = client.request(web::http::methods::GET, "/wait");
-    ASSERT_TRUE(service->waitForRequests(1, 5s));
+    ASSERT_TRUE(service->waitForRequests(1, qoru::test::deadline(5s)));
     const auto started = std::chrono::steady_clock::now();
     service.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);

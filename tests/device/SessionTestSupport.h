@@ -7,6 +7,7 @@
 #include "model/VaelDeviceModelObservable.h"
 
 #include "TalsenMessageVX.pb.h"
+#include "support/Deadlines.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +25,7 @@ public:
     void add(std::string line);
     /// Waits at most `timeout` until at least `count` lines arrived; the lines so far.
     std::vector<std::string> waitFor(
-        std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+        std::size_t count, std::chrono::milliseconds timeout = deadline(std::chrono::seconds(5)));
     std::vector<std::string> records() const;
 
 private:
@@ -82,18 +83,5 @@ private:
 
 /// Pushes `message` onto `device` as input reports, chunked like the link.
 void sendToEditor(sim::SimHidDevice& device, const TalsenMessageVX& message);
-
-/// Waits until `condition` holds, at most `timeout`.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 } // namespace qoru::test

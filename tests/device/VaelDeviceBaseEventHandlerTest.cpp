@@ -47,9 +47,10 @@ protected:
         sim::SimHidRegistry::instance().reset();
     }
 
+    /// Starts the session; `ackTimeout` is a plain build's, stretched like every test deadline.
     void start(std::chrono::milliseconds ackTimeout)
     {
-        handler = std::make_unique<VaelDeviceBaseEventHandler>(&model, ackTimeout);
+        handler = std::make_unique<VaelDeviceBaseEventHandler>(&model, test::deadline(ackTimeout));
         handler->setupMsgTransportAndTranslator(transport, translator);
         handler->notifyOnConnection();
     }
@@ -261,7 +262,7 @@ TEST_F(Session, SilentAmplifierTimesOutOncePerCommand)
 
     // The second time-out repeats IsAmpTalking; CommunicationTimeout delivers only changes.
     EXPECT_EQ(streams.waitFor(3), (Records { "talking:0", "timeout:1", "talking:0" }));
-    ASSERT_TRUE(amp().waitForReceived(2, 5s));
+    ASSERT_TRUE(amp().waitForReceived(2, test::deadline(5s)));
     EXPECT_EQ(model.records(), Records {});
 }
 
@@ -336,7 +337,7 @@ TEST_F(Session, ClearQueueDropsTheWaitingCommands)
     queue<events::RequestUsbGainEvent>();
     queue<events::RequestQASlotsEvent>();
     queue<events::RequestCurrentPresetEvent>();
-    ASSERT_TRUE(amp().waitForReceived(1, 5s));
+    ASSERT_TRUE(amp().waitForReceived(1, test::deadline(5s)));
 
     handler->clearQueue();
     handler->prepareToClose();
@@ -422,7 +423,7 @@ TEST_F(Session, PrepareToCloseEndsAnAcknowledgementWait)
     // Far longer than the test may take: only the closing can end this wait.
     start(60000ms);
     queue<events::RequestUsbGainEvent>();
-    ASSERT_TRUE(amp().waitForReceived(1, 5s));
+    ASSERT_TRUE(amp().waitForReceived(1, test::deadline(5s)));
 
     handler->prepareToClose();
 

@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 class TestDevice : public VaelDeviceBase {
 public:
     explicit TestDevice(bool undo = true)
-        : VaelDeviceBase(DeviceSpecificModel::BrantorVX25, 500ms)
+        : VaelDeviceBase(DeviceSpecificModel::BrantorVX25, test::deadline(500ms))
         , undo_(undo)
     {
         transport_ = std::make_shared<messaging::MessageTransportVX>();
@@ -255,7 +255,7 @@ TEST_F(Facade, UndoStepsReachTheModelOnlyWithUndoSupport)
     device = std::make_unique<TestDevice>(false);
     device->userActionComplete("Remove Effect");
     device->requestIsAmpTalking();
-    ASSERT_TRUE(plugged->amp->waitForReceived(1, 5s));
+    ASSERT_TRUE(plugged->amp->waitForReceived(1, test::deadline(5s)));
     const auto labels = device->model()->undoLabels();
     EXPECT_EQ(std::find(labels.begin(), labels.end(), "Remove Effect"), labels.end());
 }

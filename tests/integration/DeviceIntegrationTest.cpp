@@ -10,6 +10,7 @@
 #include "hid/SimHidRegistry.h"
 #include "link/VXMessageManagerWrapper.h"
 #include "link/events/UsbGainRequestedEvent.h"
+#include "support/Deadlines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ using qoru::sim::AmpModel;
 using qoru::sim::NormalModeAmp;
 using qoru::sim::PresetFill;
 using qoru::sim::SimAmp;
+using qoru::test::deadline;
+using qoru::test::eventually;
 using qoru::vael::interface::AmpIndex;
 using qoru::vael::interface::BackupRestoreState;
 using qoru::vael::interface::DeviceInfo;
@@ -52,18 +55,6 @@ constexpr int kModalStatus = 113;
 constexpr int kWriteSlot = 55;
 constexpr int kLoadSlot = 33;
 constexpr int kSetParameter = 34;
-
-// Waits for a condition, checking it every 2 ms, at most `timeout`.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return condition();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 DeviceSpecificModel specificModelOf(AmpModel model)
 {
@@ -159,7 +150,7 @@ public:
         return states_;
     }
     /// Waits for the final state (the second one) and returns it.
-    BackupRestoreState final(std::chrono::milliseconds timeout = 20s) const
+    BackupRestoreState final(std::chrono::milliseconds timeout = deadline(20s)) const
     {
         EXPECT_TRUE(eventually([this] { return states().size() >= 2; }, timeout));
         const auto all = states();
@@ -238,10 +229,10 @@ class DeviceEndToEnd : public testing::Test {
 protected:
     DeviceEndToEnd()
     {
-        // Long enough that a loaded (or sanitised) run never times out by accident; fixtures that
-        // need shorter ones set them in their constructors.
-        managerOptions.ackTimeout = 1500ms;
-        managerOptions.restoreTimeout = 5s;
+        // Long enough that a loaded run never times out by accident; fixtures that need shorter
+        // ones set them in their constructors.
+        managerOptions.ackTimeout = deadline(1500ms);
+        managerOptions.restoreTimeout = deadline(5s);
     }
 
     void SetUp() override { manager = std::make_unique<VaelDeviceConnectionManager>(managerOptions); }
@@ -276,7 +267,8 @@ protected:
     std::shared_ptr<VaelDeviceBase> facade() const { return manager->currentVaelDevice().lock(); }
 
     /// Connects and waits until the amplifier has answered the whole synchronisation and the device
-    /// model has applied it (the link can now run ahead of the model's thread).
+    /// model has applied it (the link can now run ahead of the model's thread): every slot, the
+    /// amplifier's current preset and the end of the synchronisation.
     void connectAndSync(AmpModel model, const SimAmp::Plugged<NormalModeAmp>& amp)
     {
         if (!log)
@@ -286,9 +278,13 @@ protected:
         const auto connectedBefore = log->count("connected:" + info.name);
         manager->connect(info);
         ASSERT_TRUE(eventually([&] { return log->count("connected:" + info.name) > connectedBefore; }));
+        const auto device = facade();
+        const SignalChainModel current(
+            nlohmann::json::parse(amp.amp->currentDocument()), device->deviceFamily());
         ASSERT_TRUE(eventually([&] {
             return !amp.amp->inPhase(::SYNC_BEGIN) && countOf(amp.amp->receivedKinds(), kReadSlot) >= 60
-                && facade()->model()->presetListModel().size() == 60 && facade()->currentAmpIndex().isSlot();
+                && device->model()->presetListModel().size() == 60
+                && device->model()->currentSignalChainModel().isEqual(current, true);
         }));
         // The model applies the reports in order, so the end of the synchronisation comes last.
         ASSERT_TRUE(eventually([&] {
@@ -416,8 +412,8 @@ TEST_P(FirmwareRange, OnlyACompatibleAmplifierIsConnectedAndRead)
         (std::vector<std::string> {
             "verdict:" + std::to_string(int(c.verdict)), compatible ? "modal:1:0" : "modal:0:1" }));
     EXPECT_EQ(device->firmwareVersion(), qoru::Version(c.version));
-    EXPECT_TRUE(
-        eventually([&] { return compatible == (log->count("connected:" + listed(c.model).name) == 1); }, 2s));
+    EXPECT_TRUE(eventually(
+        [&] { return compatible == (log->count("connected:" + listed(c.model).name) == 1); }, deadline(2s)));
     // A bad verdict sends nothing more: no slot is read.
     if (!compatible) {
         // Commands go out in queue order: once a later request has arrived, a wrongly queued slot read
@@ -729,7 +725,7 @@ TEST_F(DeviceEndToEnd, TheTunerIsSwitchedOnAndOffAndTheModelFollows)
 // A short acknowledgement time-out, so the twelve time-outs to a disconnection pass quickly.
 class KeepAlive : public DeviceEndToEnd {
 protected:
-    KeepAlive() { managerOptions.ackTimeout = 250ms; }
+    KeepAlive() { managerOptions.ackTimeout = deadline(250ms); }
 };
 
 TEST_F(KeepAlive, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected)
@@ -739,7 +735,7 @@ TEST_F(KeepAlive, ASilentAmplifierGetsElevenNewHandshakesThenIsDisconnected)
     const auto handshakesBefore = countOf(amp.amp->receivedKinds(), kModalStatus);
     amp.amp->staySilent(true);
     facade()->requestIsAmpTalking();
-    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX40s") == 1; }, 30s));
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX40s") == 1; }, deadline(30s)));
     EXPECT_FALSE(manager->isConnected());
     // Each new handshake starts with SYNC_BEGIN; the first time-out was the status request's.
     EXPECT_EQ(countOf(amp.amp->receivedKinds(), kModalStatus) - handshakesBefore, 11u);
@@ -753,14 +749,14 @@ TEST_F(KeepAlive, ANewConnectionStartsTheKeepAliveCountAfresh)
     const auto before = countOf(first.amp->receivedKinds(), kModalStatus);
     first.amp->staySilent(true);
     facade()->requestIsAmpTalking();
-    ASSERT_TRUE(
-        eventually([&] { return countOf(first.amp->receivedKinds(), kModalStatus) >= before + 5; }, 20s));
+    ASSERT_TRUE(eventually(
+        [&] { return countOf(first.amp->receivedKinds(), kModalStatus) >= before + 5; }, deadline(20s)));
 
     connectAndSync(AmpModel::DravikVX25, second);
     const auto handshakes = countOf(second.amp->receivedKinds(), kModalStatus);
     second.amp->staySilent(true);
     facade()->requestIsAmpTalking();
-    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Dravik VX25") == 1; }, 30s));
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Dravik VX25") == 1; }, deadline(30s)));
     EXPECT_EQ(countOf(second.amp->receivedKinds(), kModalStatus) - handshakes, 11u);
 }
 
@@ -774,9 +770,10 @@ TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
     const auto handshakes = receivedContexts(*amp.amp, "SYNC_BEGIN");
     amp.amp->staySilent(true);
     facade()->requestIsAmpTalking();
-    ASSERT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "SYNC_BEGIN") >= handshakes + 5; }, 20s));
+    ASSERT_TRUE(eventually(
+        [&] { return receivedContexts(*amp.amp, "SYNC_BEGIN") >= handshakes + 5; }, deadline(20s)));
     amp.amp->staySilent(false);
-    ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, 20s));
+    ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, deadline(20s)));
     // The model has applied that synchronisation up to its end, the talking report included.
     ASSERT_TRUE(eventually([&] {
         const auto entries = published.entries();
@@ -787,7 +784,7 @@ TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
     const auto before = receivedContexts(*amp.amp, "SYNC_BEGIN");
     amp.amp->staySilent(true);
     facade()->requestIsAmpTalking();
-    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX25") == 1; }, 30s));
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX25") == 1; }, deadline(30s)));
     EXPECT_EQ(receivedContexts(*amp.amp, "SYNC_BEGIN") - before, 11u);
 }
 
@@ -882,7 +879,7 @@ TEST_F(KeepAlive, UnpluggedDuringTheSynchronisationEndsWithoutHanging)
     ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kReadSlot) >= 10; }));
     amp.unplug();
     // The amplifier is gone: the keep-alive gives up and closes the device.
-    EXPECT_TRUE(eventually([&] { return !manager->isConnected(); }, 30s));
+    EXPECT_TRUE(eventually([&] { return !manager->isConnected(); }, deadline(30s)));
     EXPECT_TRUE(manager->enumerateDevices().empty());
     manager->disconnect(); // nothing left to close: publishes nothing more
     const auto entries = log->entries();

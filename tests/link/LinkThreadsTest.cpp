@@ -3,6 +3,7 @@
 
 #include "hid/SimHidPeer.h"
 #include "link/ChunkReassembler.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ void echoRounds(VXMessageManager& link, std::size_t rounds,
         const std::string data = message->loopbacktest().data();
         EXPECT_TRUE(send(std::move(message)));
         std::unique_lock lock(mutex);
-        if (!echoed.wait_for(lock, std::chrono::seconds(10), [&] { return received.size() == i + 1; })) {
+        if (!echoed.wait_for(
+                lock, deadline(std::chrono::seconds(10)), [&] { return received.size() == i + 1; })) {
             ADD_FAILURE() << "no echo in round " << i;
             break;
         }

@@ -6,6 +6,7 @@
 
 #include "../base/LogCapture.h"
 #include "PresetTestSupport.h"
+#include "support/Deadlines.h"
 
 #include "link/events/Events.h"
 #include "model/MutableSignalChainModel.h"
@@ -226,7 +227,7 @@ public:
         std::promise<void> reached;
         auto done = reached.get_future();
         model->sendMessage(events::EventPtr(new FenceEvent(reached)));
-        ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        ASSERT_EQ(done.wait_for(qoru::test::deadline(std::chrono::seconds(10))), std::future_status::ready)
             << "the model did not settle";
     }
 

@@ -220,7 +220,7 @@ TEST_F(SimAmpFixture, HeartbeatIsTakenAndNotAnswered)
     plug(AmpModel::BrantorVX40s);
     ASSERT_TRUE(driver->link().encodeAndSend(Helper::getHeartbeatMessage(UNSOLICITED)));
     const auto received = driver->listen(std::chrono::milliseconds(30));
-    ASSERT_TRUE(amp().waitForReceived(1, std::chrono::seconds(1)));
+    ASSERT_TRUE(amp().waitForReceived(1, deadline(std::chrono::seconds(1))));
     EXPECT_EQ(amp().receivedKinds(), std::vector<int> { 201 });
     EXPECT_TRUE(received.empty());
 }
@@ -346,7 +346,7 @@ TEST_F(SimAmpFixture, FrontPanelActionsArriveUnsolicited)
 
     ASSERT_TRUE(amp().turnKnob("amp", "treble", 0.25F));
     EXPECT_FALSE(amp().turnKnob("nowhere", "treble", 0.25F));
-    auto received = driver->listen(std::chrono::seconds(2), 2);
+    auto received = driver->listen(deadline(std::chrono::seconds(2)), 2);
     ASSERT_EQ(received.size(), 2U);
     EXPECT_EQ(received[0].responseType, UNSOLICITED);
     const auto* knob = as<ParamTypeEvent<float>>(received[0]);
@@ -362,7 +362,7 @@ TEST_F(SimAmpFixture, FrontPanelActionsArriveUnsolicited)
     amp().displayPresetFromPanel(9);
     ASSERT_TRUE(amp().replaceNodeFromPanel("stomp", "ZELT_Passthru"));
     amp().reportUnsupported();
-    received = driver->listen(std::chrono::seconds(2), 4);
+    received = driver->listen(deadline(std::chrono::seconds(2)), 4);
     ASSERT_EQ(received.size(), 4U);
     ASSERT_NE(as<LoadPresetEvent>(received[0]), nullptr);
     EXPECT_EQ(as<LoadPresetEvent>(received[0])->slot, 7);
@@ -381,7 +381,7 @@ TEST_F(SimAmpFixture, FactoryRestoreRefusesCommandsUntilItEnds)
     plug(AmpModel::DravikVX25);
 
     amp().beginFactoryRestore();
-    auto received = driver->listen(std::chrono::seconds(2), 1);
+    auto received = driver->listen(deadline(std::chrono::seconds(2)), 1);
     ASSERT_EQ(received.size(), 1U);
     ASSERT_NE(as<ModalStatusEvent>(received[0]), nullptr);
     EXPECT_EQ(as<ModalStatusEvent>(received[0])->type, Type::FactoryRestoreBegin);
@@ -392,7 +392,7 @@ TEST_F(SimAmpFixture, FactoryRestoreRefusesCommandsUntilItEnds)
         vael::interface::UnsupportedErrorType::FactoryRestoreInProgress);
 
     amp().endFactoryRestore();
-    received = driver->listen(std::chrono::seconds(2), 1);
+    received = driver->listen(deadline(std::chrono::seconds(2)), 1);
     ASSERT_EQ(received.size(), 1U);
     EXPECT_EQ(as<ModalStatusEvent>(received[0])->type, Type::FactoryRestoreEnd);
     EXPECT_EQ(

@@ -20,7 +20,7 @@ class SimAmpFaultTest : public SimAmpFixture {
 protected:
     void SetUp() override { plug(AmpModel::BrantorVX25, {}, ackTimeout); }
 
-    static constexpr std::chrono::milliseconds ackTimeout { 300 };
+    static constexpr std::chrono::milliseconds ackTimeout = deadline(300ms);
 
     // A command whose answer (a preset document) takes many chunks.
     static RequestPresetEvent longAnswer() { return RequestPresetEvent(0); }
@@ -45,7 +45,7 @@ TEST_F(SimAmpFaultTest, LateAnswerArrivesAfterTheAcknowledgementTimeOut)
     EXPECT_FALSE(result.acknowledged);
     EXPECT_TRUE(result.received.empty());
 
-    const auto late = driver->listen(5s, 1);
+    const auto late = driver->listen(deadline(5s), 1);
     ASSERT_EQ(late.size(), 1U);
     EXPECT_EQ(late[0].kind, 103);
     EXPECT_EQ(late[0].responseType, IS_LAST_ACK);
@@ -123,7 +123,7 @@ TEST_F(SimAmpFaultTest, CommandThatDoesNotParseIsCountedAndNotAnswered)
     const auto result = driver->exchange(std::move(noResponseType));
     EXPECT_TRUE(result.sent);
     EXPECT_FALSE(result.acknowledged);
-    EXPECT_TRUE(amp().waitForReceived(1, 1s));
+    EXPECT_TRUE(amp().waitForReceived(1, deadline(1s)));
     EXPECT_EQ(amp().malformedMessages(), 1U);
     EXPECT_TRUE(amp().receivedKinds().empty());
     EXPECT_EQ(amp().transcript().at(0).kind, 0);
@@ -137,7 +137,7 @@ TEST(SimAmpPacingTest, PacedAmplifierMovesAtMostOneReportPerMillisecondEachWay)
     options.amp.pacedLikeUsbFullSpeed = true;
     auto plugged = sim::SimAmp::plug(AmpModel::BrantorVX50, options);
     {
-        sim::LinkDriver driver(1000ms);
+        sim::LinkDriver driver(deadline(1000ms));
         ASSERT_TRUE(driver.open(sim::AmpIdentity::of(AmpModel::BrantorVX50).normalProductId));
         EXPECT_TRUE(
             driver.exchange(SavePresetAsEvent(3, plugged.amp->presetDocument(0), false)).acknowledged);

@@ -4,6 +4,7 @@
 #include "amp/LinkDriver.h"
 #include "amp/SimAmp.h"
 #include "hid/SimHidRegistry.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,9 @@ protected:
         sim::SimHidRegistry::instance().reset();
     }
 
+    /// `ackTimeout` is the link's wait for an acknowledgement: a value from deadline().
     void plug(sim::AmpModel model, sim::SimAmp::PlugOptions options = {},
-        std::chrono::milliseconds ackTimeout = std::chrono::milliseconds(1000))
+        std::chrono::milliseconds ackTimeout = deadline(std::chrono::milliseconds(1000)))
     {
         plugged = sim::SimAmp::plug(model, std::move(options));
         driver = std::make_unique<sim::LinkDriver>(ackTimeout);

@@ -5,6 +5,7 @@
 
 #include "CountedEvent.h"
 #include "LogCapture.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using test_support::DestructionLog;
 using test_support::LogCapture;
 
 // Long enough never to fire on a loaded machine; a test only reaches it when it is going to fail.
-constexpr auto patience = std::chrono::seconds(20);
+constexpr auto patience = qoru::test::deadline(std::chrono::seconds(20));
 
 /// Records the tags of the CountedEvents it handles. An UndoEvent blocks the worker inside
 /// matchEvent until release(); `behaviour` may replace the answer for other events.
@@ -122,13 +123,7 @@ private:
 // millisecond until it holds or patience runs out.
 bool pollUntil(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return qoru::test::eventually(condition, patience);
 }
 
 std::vector<int> range(int first, int last)
