@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <iostream>
 #include <list>
 #include <mutex>
 #include <set>
@@ -67,13 +68,22 @@ web::http::http_response make_response(const ScriptedReply& reply)
     for (const auto& [name, value] : reply.headers) {
         response.headers().add(name, value);
     }
+    // Every reply ends its connection. A connection kept open for a next request is dropped by
+    // its client when the client goes (the project's clients make a new one per request); the
+    // listener then handles the broken connection on one pool thread while another closes its
+    // socket, and was seen to crash in cpprestsdk's reactor (epoll_reactor::start_op) that way.
+    // Closed after its reply, no connection is left for a client to drop.
+    if (!response.headers().has(web::http::header_names::connection)) {
+        response.headers().add(web::http::header_names::connection, "close");
+    }
     return response;
 }
 
-void send(web::http::http_request request, const ScriptedReply& reply)
+// Sends `reply` to `request` and keeps `work` alive until it is out. The reply task's failure (the
+// client went away) must be observed, or the library terminates.
+void send(web::http::http_request request, const ScriptedReply& reply, std::shared_ptr<void> work = nullptr)
 {
-    // The reply task's failure (the client went away) must be observed, or the library terminates.
-    request.reply(make_response(reply)).then([](pplx::task<void> sent) {
+    request.reply(make_response(reply)).then([work = std::move(work)](pplx::task<void> sent) {
         try {
             sent.get();
         } catch (...) {
@@ -94,6 +104,43 @@ struct SimService::State {
     std::vector<RecordedRequest> requests;
     std::list<Script> scripts;
     std::set<std::shared_ptr<boost::asio::steady_timer>> timers;
+    // Work this service has queued on the library's pool and not yet finished (see Pending).
+    std::size_t pending = 0;
+    bool stopping = false;
+    mutable std::condition_variable settled;
+
+    /// Held by every continuation of one request, from its arrival until its reply has been sent:
+    /// the service is not gone, and does not close its listener, while one is alive.
+    class Pending {
+    public:
+        explicit Pending(std::shared_ptr<State> state)
+            : m_state(std::move(state))
+        {
+            std::lock_guard lock(m_state->mutex);
+            ++m_state->pending;
+        }
+        ~Pending()
+        {
+            {
+                std::lock_guard lock(m_state->mutex);
+                --m_state->pending;
+            }
+            m_state->settled.notify_all();
+        }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+
+    private:
+        std::shared_ptr<State> m_state;
+    };
+    using PendingPtr = std::shared_ptr<Pending>;
+
+    /// Waits until no work of the service is left on the pool, at most `limit`; whether none is.
+    bool waitUntilSettled(std::chrono::milliseconds limit) const
+    {
+        std::unique_lock lock(mutex);
+        return settled.wait_for(lock, limit, [&] { return pending == 0; });
+    }
 
     ScriptedReply choose(const RecordedRequest& request)
     {
@@ -118,7 +165,7 @@ struct SimService::State {
     }
 
     static void respond(const std::shared_ptr<State>& self, const web::http::http_request& request,
-        const RecordedRequest& recorded)
+        const RecordedRequest& recorded, const PendingPtr& work)
     {
         {
             std::lock_guard lock(self->mutex);
@@ -127,22 +174,30 @@ struct SimService::State {
         self->recorded.notify_all();
         const ScriptedReply reply = self->choose(recorded);
         if (reply.delay.count() <= 0) {
-            send(request, reply);
+            send(request, reply, work);
             return;
         }
         auto timer = std::make_shared<boost::asio::steady_timer>(
             crossplat::threadpool::shared_instance().service(), reply.delay);
+        bool stopping = false;
         {
             std::lock_guard lock(self->mutex);
-            self->timers.insert(timer);
+            stopping = self->stopping;
+            if (!stopping)
+                self->timers.insert(timer);
         }
-        timer->async_wait([self, timer, request, reply](const boost::system::error_code& error) {
+        if (stopping) {
+            send(request, ScriptedReply::json(503, "{\"error\":\"service stopping\"}"), work);
+            return;
+        }
+        timer->async_wait([self, timer, request, reply, work](const boost::system::error_code& error) {
             {
                 std::lock_guard lock(self->mutex);
                 self->timers.erase(timer);
             }
             try {
-                send(request, error ? ScriptedReply::json(503, "{\"error\":\"service stopping\"}") : reply);
+                send(request, error ? ScriptedReply::json(503, "{\"error\":\"service stopping\"}") : reply,
+                    work);
             } catch (...) {
             }
         });
@@ -150,6 +205,7 @@ struct SimService::State {
 
     static void handle(const std::shared_ptr<State>& self, web::http::http_request request)
     {
+        auto work = std::make_shared<Pending>(self);
         RecordedRequest recorded;
         recorded.method = request.method();
         recorded.path = request.request_uri().path();
@@ -157,7 +213,8 @@ struct SimService::State {
         for (const auto& [key, value] : request.headers()) {
             recorded.headers[key] = value;
         }
-        request.extract_string(true).then([self, request, recorded](pplx::task<std::string> body) mutable {
+        request.extract_string(true).then([self, request, recorded, work](
+                                              pplx::task<std::string> body) mutable {
             try {
                 recorded.body = body.get();
             } catch (...) {
@@ -165,10 +222,10 @@ struct SimService::State {
             }
             // Nothing may escape: an unobserved task exception would end the test process.
             try {
-                respond(self, request, recorded);
+                respond(self, request, recorded, work);
             } catch (...) {
                 try {
-                    send(request, ScriptedReply::json(500, "{\"error\":\"simulated service failed\"}"));
+                    send(request, ScriptedReply::json(500, "{\"error\":\"simulated service failed\"}"), work);
                 } catch (...) {
                 }
             }
@@ -224,19 +281,29 @@ SimService::SimService(std::string name, const TestCertificateAuthority& certifi
 
 SimService::~SimService()
 {
+    // Delayed replies go out at once and later requests are answered without delay; the listener
+    // closes only once every reply is out, so no reply is written while it closes its connections,
+    // and nothing of the service is left on the pool when the process ends.
     std::set<std::shared_ptr<boost::asio::steady_timer>> timers;
     {
         std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
         timers = state_->timers;
     }
     for (const auto& timer : timers) {
         timer->cancel();
+    }
+    constexpr std::chrono::seconds patience { 30 };
+    if (!state_->waitUntilSettled(patience)) {
+        std::cerr << "SimService " << state_->name << ": replies still pending after " << patience.count()
+                  << " s; closing anyway\n";
     }
     try {
         state_->listener->close().wait();
     } catch (...) {
         // Closing a listener whose connections already broke is no error worth reporting here.
     }
+    state_->waitUntilSettled(patience);
 }
 
 const std::string& SimService::name() const

@@ -17,7 +17,8 @@ class TestCertificateAuthority;
 
 /// One simulated HTTPS service on 127.0.0.1, on a free port chosen when it starts. It records every
 /// request (method, raw path and query, headers, body) and answers it with the first matching script,
-/// else with its default handler. Requests are handled on the HTTP library's thread pool; every member
+/// else with its default handler. Every reply closes its connection ("Connection: close") unless
+/// the script names another. Requests are handled on the HTTP library's thread pool; every member
 /// is thread-safe. The certificate authority must outlive the service.
 class SimService {
 public:
@@ -26,7 +27,9 @@ public:
 
     /// Starts listening at once; throws std::runtime_error when no port could be opened.
     SimService(std::string name, const TestCertificateAuthority& certificates, Handler defaultHandler);
-    /// Answers delayed replies still waiting with 503 at once, then stops listening.
+    /// Answers delayed replies still waiting, and any request that arrives meanwhile, with 503 at
+    /// once; waits until every reply it started is out and its continuations on the library's pool
+    /// have finished, then stops listening.
     ~SimService();
     SimService(const SimService&) = delete;
     SimService& operator=(const SimService&) = delete;

@@ -3,6 +3,7 @@
 
 #include "OAuthTestFixture.h"
 #include "cloud/Session.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,27 @@ template <typename... Args> class Recorder {
 public:
     using Call = std::tuple<std::decay_t<Args>...>;
 
-    /// A callback that records its arguments and then runs `then` (which may throw).
+    /// A callback that runs `then` (which may throw) and then records its arguments, so whatever
+    /// `then` did is done before wait() returns the call; a throw is passed on after the record.
     std::function<void(Args...)> callback(std::function<void()> then = {})
     {
         return [state = m_state, then](Args... args) {
+            std::exception_ptr thrown;
+            if (then) {
+                try {
+                    then();
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+            }
             {
                 std::lock_guard lock(state->mutex);
                 state->calls.emplace_back(std::move(args)...);
                 state->threads.push_back(std::this_thread::get_id());
             }
             state->arrived.notify_all();
-            if (then) {
-                then();
+            if (thrown) {
+                std::rethrow_exception(thrown);
             }
         };
     }
@@ -47,8 +57,8 @@ public:
     Call& wait(std::size_t index = 0)
     {
         std::unique_lock lock(m_state->mutex);
-        if (!m_state->arrived.wait_for(
-                lock, std::chrono::seconds(20), [&] { return m_state->calls.size() > index; })) {
+        if (!m_state->arrived.wait_for(lock, qoru::test::deadline(std::chrono::seconds(20)),
+                [&] { return m_state->calls.size() > index; })) {
             throw std::runtime_error("the callback was not called");
         }
         return m_state->calls[index];
