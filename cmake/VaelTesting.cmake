@@ -1,11 +1,35 @@
-# vael_test(NAME name SOURCES ... [LIBS ...] [UI] [DISPLAY] [LABELS ...])
+# vael_test(NAME name SOURCES ... [LIBS ...] [UI] [DISPLAY] [LABELS ...] [HEAVY_TESTS gtest-filter])
 # A GoogleTest executable whose tests are registered with CTest one by one.
 # UI tests get JUCE's GUI test main (tests/support) and run headless. DISPLAY tests (UI implied)
 # need real windows: each run gets a private Xvfb server (tests/support/run-with-display.sh).
+# HEAVY_TESTS names (as a GoogleTest filter, "Suite.*:Other.Case") the tests that need gigabytes
+# of memory each in a sanitizer build: they share one CTest resource lock, so however many jobs
+# CTest runs, never two of them run at once.
 include(GoogleTest)
 
+# The sanitizers' run-time settings for every test of a sanitizer build, kept here so CTest, a
+# preset and scripts/run-tests all run tests alike. They go in front of what the environment
+# already holds, so a developer's own settings come later and win.
+set(VAEL_SANITIZER_TEST_ENVIRONMENT)
+if(VAEL_SANITIZER STREQUAL "address")
+  list(APPEND VAEL_SANITIZER_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=string_prepend:detect_leaks=1:"
+    "LSAN_OPTIONS=string_prepend:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:"
+    "UBSAN_OPTIONS=string_prepend:suppressions=${PROJECT_SOURCE_DIR}/tests/support/ubsan.supp:print_stacktrace=1:halt_on_error=1:")
+elseif(VAEL_SANITIZER STREQUAL "thread")
+  list(APPEND VAEL_SANITIZER_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=string_prepend:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp:halt_on_error=1:")
+endif()
+
+# vael_test_environment(test ...): gives tests registered without vael_test the same settings.
+function(vael_test_environment)
+  if(VAEL_SANITIZER_TEST_ENVIRONMENT)
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${VAEL_SANITIZER_TEST_ENVIRONMENT})
+  endif()
+endfunction()
+
 function(vael_test)
-  cmake_parse_arguments(T "UI;DISPLAY;NO_MAIN" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UI;DISPLAY;NO_MAIN" "NAME;HEAVY_TESTS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_DISPLAY)
     set(T_UI ON)
   endif()
@@ -27,14 +51,29 @@ function(vael_test)
     # Read when the tests are discovered and when each runs.
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/run-with-display.sh)
   endif()
-  # An empty LABELS value would swallow the next property name, so add it only when there is one.
-  set(properties TIMEOUT 300 ENVIRONMENT "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
-  if(labels)
-    string(REPLACE ";" "\\;" labels "${labels}")
-    list(APPEND properties LABELS "${labels}")
+
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  set(heavy_lock "")
+  if(T_HEAVY_TESTS)
+    gtest_discover_tests(${T_NAME} ${discovery} TEST_FILTER "${T_HEAVY_TESTS}" TEST_LIST ${T_NAME}_HEAVY)
+    gtest_discover_tests(${T_NAME} ${discovery} TEST_FILTER "-${T_HEAVY_TESTS}" TEST_LIST ${T_NAME}_TESTS)
+    set(heavy_lock "RESOURCE_LOCK vael_heavy_tests")
+  else()
+    gtest_discover_tests(${T_NAME} ${discovery} TEST_LIST ${T_NAME}_TESTS)
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+  # Discovery at test time hands list values (several labels, several settings) on broken, so
+  # those are set by a script CTest reads once the discovered tests exist.
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
+  file(CONFIGURE OUTPUT ${properties_file} @ONLY CONTENT [=[
+if(@T_NAME@_TESTS)
+  set_tests_properties(${@T_NAME@_TESTS} PROPERTIES
+    LABELS "@labels@" ENVIRONMENT_MODIFICATION "@VAEL_SANITIZER_TEST_ENVIRONMENT@")
+endif()
+if(@T_NAME@_HEAVY)
+  set_tests_properties(${@T_NAME@_HEAVY} PROPERTIES
+    LABELS "@labels@" ENVIRONMENT_MODIFICATION "@VAEL_SANITIZER_TEST_ENVIRONMENT@" @heavy_lock@)
+endif()
+]=])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

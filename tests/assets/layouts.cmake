@@ -1,8 +1,10 @@
 # The module layout records, knob frame sequences, the layout manager and the generated layout file.
+# The shipped-layout tests decode every embedded picture: 4.6 GB each under TSan.
 vael_test(NAME assets_layout_tests UI
   SOURCES LayoutRecordsTest.cpp KnobSequenceLoaderTest.cpp ZELTExtensionManagerTest.cpp LayoutFileTest.cpp
   LIBS vael::assets spdlog::spdlog fmt::fmt
-  LABELS assets)
+  LABELS assets
+  HEAVY_TESTS "ShippedLayouts.*")
 target_compile_definitions(assets_layout_tests PRIVATE VAEL_CATALOGUE_FILE="${PROJECT_SOURCE_DIR}/data/catalogue.json")
 
 vael_test(NAME assets_layout_gen_tests SOURCES LayoutGeneratorTest.cpp
