@@ -45,12 +45,6 @@ json nodeOf(const std::string& document, const std::string& nodeId)
     return nullptr;
 }
 
-std::vector<int> withoutHeartbeats(std::vector<int> kinds)
-{
-    std::erase(kinds, static_cast<int>(TalsenMessageVX::kHeartbeat));
-    return kinds;
-}
-
 // --- The synchronisation that follows connecting, for every model ---
 
 struct ModelCase {

@@ -32,7 +32,7 @@ TEST_F(SimAmpFaultTest, SilentAmplifierTakesCommandsButAnswersNothing)
     const auto result = driver->exchange(RequestUsbGainEvent());
     EXPECT_FALSE(result.acknowledged);
     EXPECT_TRUE(result.received.empty());
-    EXPECT_EQ(amp().receivedKinds(), std::vector<int> { 106 });
+    EXPECT_EQ(withoutHeartbeats(amp().receivedKinds()), std::vector<int> { 106 });
 
     amp().staySilent(false);
     EXPECT_TRUE(driver->exchange(RequestUsbGainEvent()).acknowledged);
@@ -87,7 +87,7 @@ TEST_F(SimAmpFaultTest, FailedWritesAreRetriedAndTheCommandArrivesOnce)
     plugged->device->failNextWrites(2);
     const auto result = driver->exchange(SavePresetAsEvent(3, amp().presetDocument(0), false));
     ASSERT_TRUE(result.acknowledged);
-    EXPECT_EQ(amp().receivedKinds(), std::vector<int> { 55 });
+    EXPECT_EQ(withoutHeartbeats(amp().receivedKinds()), std::vector<int> { 55 });
     EXPECT_EQ(amp().malformedMessages(), 0U);
 }
 
@@ -103,7 +103,7 @@ TEST_F(SimAmpFaultTest, UnplugInTheMiddleOfACommand)
     const auto result = driver->exchange(SavePresetAsEvent(3, amp().presetDocument(0), false));
     EXPECT_FALSE(result.acknowledged);
     EXPECT_TRUE(plugged->device->isUnplugged());
-    EXPECT_TRUE(amp().receivedKinds().empty());
+    EXPECT_TRUE(withoutHeartbeats(amp().receivedKinds()).empty());
 }
 
 TEST_F(SimAmpFaultTest, UnplugInTheMiddleOfAnAnswer)
@@ -113,7 +113,7 @@ TEST_F(SimAmpFaultTest, UnplugInTheMiddleOfAnAnswer)
     EXPECT_FALSE(result.acknowledged);
     EXPECT_TRUE(result.received.empty());
     EXPECT_TRUE(plugged->device->isUnplugged());
-    EXPECT_EQ(amp().receivedKinds(), std::vector<int> { 105 });
+    EXPECT_EQ(withoutHeartbeats(amp().receivedKinds()), std::vector<int> { 105 });
 }
 
 TEST_F(SimAmpFaultTest, CommandThatDoesNotParseIsCountedAndNotAnswered)
@@ -125,7 +125,7 @@ TEST_F(SimAmpFaultTest, CommandThatDoesNotParseIsCountedAndNotAnswered)
     EXPECT_FALSE(result.acknowledged);
     EXPECT_TRUE(amp().waitForReceived(1, deadline(1s)));
     EXPECT_EQ(amp().malformedMessages(), 1U);
-    EXPECT_TRUE(amp().receivedKinds().empty());
+    EXPECT_TRUE(withoutHeartbeats(amp().receivedKinds()).empty());
     EXPECT_EQ(amp().transcript().at(0).kind, 0);
 
     EXPECT_TRUE(driver->exchange(RequestUsbGainEvent()).acknowledged);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qoru::test {
 
@@ -37,6 +38,14 @@ protected:
     std::optional<sim::SimAmp::Plugged<sim::NormalModeAmp>> plugged;
     std::unique_ptr<sim::LinkDriver> driver;
 };
+
+/// The commands among `kinds`: the link's own heartbeats (one a second, however long a test
+/// waits) left out.
+inline std::vector<int> withoutHeartbeats(std::vector<int> kinds)
+{
+    std::erase(kinds, static_cast<int>(TalsenMessageVX::kHeartbeat));
+    return kinds;
+}
 
 /// The kinds of what arrived, in order.
 inline std::vector<int> kindsOf(const sim::LinkDriver::Result& result)
