@@ -28,6 +28,26 @@ function(vael_test_environment)
   endif()
 endfunction()
 
+# vael_discovered_test_settings(name labels [lock]): the labels and the sanitizer settings of the
+# tests that gtest_discover_tests registers under TEST_LIST <name>_TESTS (and <name>_HEAVY, which also
+# get `lock`). Discovery at test time hands list values (several labels, several settings) on
+# broken, so they are set by a script CTest reads once the discovered tests exist.
+function(vael_discovered_test_settings name labels)
+  set(heavy_lock "${ARGV2}")
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(CONFIGURE OUTPUT ${properties_file} @ONLY CONTENT [=[
+if(@name@_TESTS)
+  set_tests_properties(${@name@_TESTS} PROPERTIES
+    LABELS "@labels@" ENVIRONMENT_MODIFICATION "@VAEL_SANITIZER_TEST_ENVIRONMENT@")
+endif()
+if(@name@_HEAVY)
+  set_tests_properties(${@name@_HEAVY} PROPERTIES
+    LABELS "@labels@" ENVIRONMENT_MODIFICATION "@VAEL_SANITIZER_TEST_ENVIRONMENT@" @heavy_lock@)
+endif()
+]=])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+endfunction()
+
 function(vael_test)
   cmake_parse_arguments(T "UI;DISPLAY;NO_MAIN" "NAME;HEAVY_TESTS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_DISPLAY)
@@ -62,18 +82,5 @@ function(vael_test)
   else()
     gtest_discover_tests(${T_NAME} ${discovery} TEST_LIST ${T_NAME}_TESTS)
   endif()
-  # Discovery at test time hands list values (several labels, several settings) on broken, so
-  # those are set by a script CTest reads once the discovered tests exist.
-  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake)
-  file(CONFIGURE OUTPUT ${properties_file} @ONLY CONTENT [=[
-if(@T_NAME@_TESTS)
-  set_tests_properties(${@T_NAME@_TESTS} PROPERTIES
-    LABELS "@labels@" ENVIRONMENT_MODIFICATION "@VAEL_SANITIZER_TEST_ENVIRONMENT@")
-endif()
-if(@T_NAME@_HEAVY)
-  set_tests_properties(${@T_NAME@_HEAVY} PROPERTIES
-    LABELS "@labels@" ENVIRONMENT_MODIFICATION "@VAEL_SANITIZER_TEST_ENVIRONMENT@" @heavy_lock@)
-endif()
-]=])
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+  vael_discovered_test_settings(${T_NAME} "${labels}" "${heavy_lock}")
 endfunction()
