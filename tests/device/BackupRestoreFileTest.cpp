@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using nlohmann::json;
@@ -207,7 +209,7 @@ protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path()
-            / ("vael-backup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+            / ("vael-backup-" + std::to_string(::getpid()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -12,6 +12,8 @@
 #include "link/events/UsbGainRequestedEvent.h"
 #include "support/Deadlines.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -306,7 +308,8 @@ protected:
     {
         if (folder.empty()) {
             folder = fs::temp_directory_path()
-                / ("vael-it-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                / ("vael-it-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())
+                    + "-" + std::to_string(::getpid()));
             fs::remove_all(folder);
             fs::create_directories(folder);
         }
