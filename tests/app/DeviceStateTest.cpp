@@ -7,9 +7,9 @@
 #include "AmpBench.h"
 #include "AppTestEnvironment.h"
 #include "MessageLoop.h"
+#include "Recorders.h"
 #include "app/VaelAnalytics.h"
 #include "device_types/Conversions.h"
-#include "toolkit/signal/ScopedConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -46,31 +46,8 @@ using testing::pump_posted;
 using testing::pump_until;
 using Removal = testing::SimulatedUsb::Removal;
 using Amp = sim::SimAmp::Plugged<sim::NormalModeAmp>;
-
-// Every value a property or signal announces while the recorder lives.
-template <typename T> class Recorded {
-public:
-    explicit Recorded(SignalSource<void(const T&)>& source)
-        : connection_(source.connect([this](const T& value) { values.push_back(value); }))
-    {
-    }
-    std::vector<T> values;
-
-private:
-    ScopedConnection connection_;
-};
-
-class Counted {
-public:
-    explicit Counted(SignalSource<void()>& source)
-        : connection_(source.connect([this] { ++count; }))
-    {
-    }
-    int count = 0;
-
-private:
-    ScopedConnection connection_;
-};
+using testing::Counted;
+using testing::Recorded;
 
 ModalState modal(bool begin, ModalState::Type type)
 {
