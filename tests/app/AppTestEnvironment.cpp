@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppTestEnvironment.h"
 
+#include "../cloud/LoopbackSettings.h"
 #include "../platform/ScratchDirectory.h"
 #include "MessageLoop.h"
 #include "app/VaelAnalytics.h"
@@ -26,10 +27,7 @@ void AppTestEnvironment::SetUp()
     ::setenv("XDG_CONFIG_HOME", scratch->path().c_str(), 1);
     cloud = std::make_unique<sim::SimCloud>();
     cloud->setAnalyticsCredentials(credentials);
-    auto settings = connect::ServiceSettings::defaults();
-    settings.analytics_base_uri = cloud->analytics().baseUri();
-    settings.ca_file = cloud->caFile();
-    connect::ServiceSettings::install(settings);
+    connect::ServiceSettings::install(connect::testing::loopback_settings(*cloud));
     ::setenv("VAEL_ANALYTICS_CREDENTIALS", credentials, 1);
 }
 

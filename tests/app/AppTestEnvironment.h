@@ -19,8 +19,9 @@ namespace qoru::vael::ui::testing {
 
 // What every application-state test binary runs in, set up once before its first test: a private
 // $XDG_CONFIG_HOME (the application's preference file is fixed at its first use, so it must not be
-// the user's), and the local analytics service (sim/cloud), to which the process's analytics facade
-// sends with the test credentials. Nothing reaches a real service.
+// the user's), and the local cloud services (sim/cloud): every deployment's sign-in, account, user
+// and product services point at them, and the process's analytics facade sends to their analytics
+// service with the test credentials. Nothing reaches a real service.
 class AppTestEnvironment : public ::testing::Environment {
 public:
     static constexpr const char* credentials = "dGVzdC13cml0ZS1rZXk6"; // invented, already encoded
@@ -31,6 +32,7 @@ public:
     void TearDown() override;
 
     std::filesystem::path configHome() const;
+    sim::SimCloud& services() { return *cloud; }
     sim::SimService& analytics() { return cloud->analytics(); }
 
     // The bodies of the track requests recorded for `event`, in arrival order.
