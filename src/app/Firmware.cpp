@@ -7,6 +7,7 @@
 #include "device/FlashModel.h"
 #include "device/VaelDeviceBase.h"
 #include "device/VaelDeviceConnectionManager.h"
+#include "platform/AlsaAudioDeviceNames.h"
 #include "platform/AudioDeviceNames.h"
 #include "platform/SoundDeviceMonitor.h"
 
@@ -82,12 +83,28 @@ private:
 };
 
 Firmware::Firmware(std::string version, DeviceState& deviceState,
+    interface::VaelDeviceConnectionManager& manager, TalsenConnect& account)
+    : Firmware(std::move(version), deviceState, manager, account,
+          std::make_unique<platform::AlsaAudioDeviceNames>(), nullptr, ResourceTable::embedded())
+{
+}
+
+Firmware::Firmware(std::string version, DeviceState& deviceState,
     interface::VaelDeviceConnectionManager& manager, TalsenConnect& account,
     platform::AudioDeviceNames& audioDevices, ResourceTable images)
+    : Firmware(std::move(version), deviceState, manager, account, nullptr, &audioDevices, std::move(images))
+{
+}
+
+Firmware::Firmware(std::string version, DeviceState& deviceState,
+    interface::VaelDeviceConnectionManager& manager, TalsenConnect& account,
+    std::unique_ptr<platform::AudioDeviceNames> ownedAudioDevices, platform::AudioDeviceNames* audioDevices,
+    ResourceTable images)
     : version_(std::move(version))
     , deviceState_(deviceState)
     , manager_(manager)
-    , audioDevices_(audioDevices)
+    , ownedAudioDevices_(std::move(ownedAudioDevices))
+    , audioDevices_(ownedAudioDevices_ ? *ownedAudioDevices_ : *audioDevices)
     , images_(std::move(images))
     , unsubscriber_(manager.observable(), this)
     , catalogue_(account.session().environment())

@@ -70,8 +70,12 @@ public:
     // How long after a change of the audio devices they are looked at.
     static constexpr int audioCheckDelayMs = 500;
 
+    // The editor's: the audio input names come from the system (ALSA), the images from the
+    // program's embedded resources.
+    Firmware(std::string version, DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
+        TalsenConnect& account);
     // `audioDevices` gives the audio input names and must outlive this object; `images` is where
-    // the firmware images are looked up by name (the program's embedded resources).
+    // the firmware images are looked up by name.
     Firmware(std::string version, DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
         TalsenConnect& account, platform::AudioDeviceNames& audioDevices,
         ResourceTable images = ResourceTable::embedded());
@@ -117,11 +121,17 @@ public:
 private:
     class SoundWatch;
 
+    Firmware(std::string version, DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
+        TalsenConnect& account, std::unique_ptr<platform::AudioDeviceNames> ownedAudioDevices,
+        platform::AudioDeviceNames* audioDevices, ResourceTable images);
+
     void onCompatibility(interface::FirmwareCompatibility reported);
 
     const std::string version_;
     DeviceState& deviceState_;
     interface::VaelDeviceConnectionManager& manager_;
+    // Null when the names come from the caller.
+    const std::unique_ptr<platform::AudioDeviceNames> ownedAudioDevices_;
     platform::AudioDeviceNames& audioDevices_;
     const ResourceTable images_;
 

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/XdgOpenLauncher.h"
 
+#include "base/LogEscape.h"
+
 #include <juce_core/juce_core.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -31,6 +35,18 @@ bool on_path(std::string_view name)
     }
 }
 
+// Only web pages go to the browser: `xdg-open` would also open a local file, a folder or the handler
+// of any other scheme, and take a leading "-" for an option of its own.
+bool is_web_address(std::string_view url)
+{
+    const auto starts = [url](std::string_view scheme) {
+        return url.size() > scheme.size()
+            && std::equal(scheme.begin(), scheme.end(), url.begin(),
+                [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
+    };
+    return starts("https://") || starts("http://");
+}
+
 } // namespace
 
 XdgOpenLauncher::XdgOpenLauncher() = default;
@@ -43,8 +59,12 @@ XdgOpenLauncher::~XdgOpenLauncher()
 bool XdgOpenLauncher::open(const std::string& url)
 {
     reapEnded();
+    if (!is_web_address(url)) {
+        SPDLOG_WARN("Not a web page, not opened: \"{}\"", log_escape(url.substr(0, url.find_first_of("?#"))));
+        return false;
+    }
     // Started through a program that is not there, the child would only fail after the fork.
-    if (url.empty() || !on_path(program))
+    if (!on_path(program))
         return false;
     auto process = std::make_unique<juce::ChildProcess>();
     juce::StringArray arguments;

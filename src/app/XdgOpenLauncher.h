@@ -16,8 +16,9 @@ namespace qoru::vael::ui {
 // own stand-in first). The page is handed over as one argument of the program, never through a
 // shell, so nothing in a URL (quotes, `$(...)`, `;`) can change what runs.
 //
-// open() starts `xdg-open <url>` and returns at once; it fails when no `xdg-open` is on PATH or the
-// process cannot be started. Programs that have ended are reaped at the next open() and when the
+// open() starts `xdg-open <url>` and returns at once; it fails when the URL is not an http or https
+// address (nothing else is handed to the desktop), when no `xdg-open` is on PATH or when the process
+// cannot be started. Programs that have ended are reaped at the next open() and when the
 // launcher goes; one still running then is left to itself. Message thread.
 class XdgOpenLauncher final : public BrowserLauncher {
 public:

@@ -203,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Firmware, AudioNames,
             "CaseMatters", { "talsen vx usb audio streaming, usb audio", "brantor mini" }, false, 0, {} }),
     [](const ::testing::TestParamInfo<AudioCase>& tested) { return std::string(tested.param.name); });
 
+TEST_F(FirmwareModel, TheEditorsModelAsksTheSystemsSoundCards)
+{
+    // This machine has no amplifier among its sound cards (if it has sound cards at all).
+    connections.clear();
+    firmware = std::make_unique<Firmware>(App::version(), *deviceState, *manager, *account);
+    EXPECT_FALSE(firmware->checkForOldDevices());
+    firmware->audioDeviceListChanged();
+    firmware.reset();
+    pump_posted();
+}
+
 TEST_F(FirmwareModel, AudioDevicesCountForNothingWhileAnAmplifierIsOnUsb)
 {
     build();

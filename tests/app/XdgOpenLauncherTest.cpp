@@ -26,8 +26,10 @@ protected:
         const auto program = scratch.path() / XdgOpenLauncher::program;
         {
             std::ofstream script(program);
-            // One argument per line after their count; written whole, then renamed.
-            script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n";
+            // One argument per line after their count; written whole, then renamed. Every run is also
+            // added to a log.
+            script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> \"$0.all\"\n"
+                   << "printf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n";
         }
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
@@ -37,9 +39,9 @@ protected:
         return scratch.path() / (std::string(XdgOpenLauncher::program) + ".args");
     }
 
-    std::string received() const
+    std::string received(const char* suffix = ".args") const
     {
-        std::ifstream in(argsFile());
+        std::ifstream in(scratch.path() / (std::string(XdgOpenLauncher::program) + suffix));
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -62,6 +64,22 @@ TEST_F(BrowserLaunch, TheUrlIsOneArgumentThatNoShellReads)
     ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(argsFile()); }));
     EXPECT_EQ(received(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(BrowserLaunch, OnlyWebPagesAreHandedOn)
+{
+    const std::string old = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const qoru::testing::ScopedEnv path("PATH", (scratch.path().string() + ":" + old).c_str());
+    XdgOpenLauncher launcher;
+    // A local file, another scheme's handler, an option of xdg-open's own, nothing at all.
+    for (const std::string refused :
+        { "file:///etc/passwd", "talsenvael://loggedin?code=x", "--manual", "https://", "" }) {
+        EXPECT_FALSE(launcher.open(refused)) << refused;
+    }
+    ASSERT_TRUE(launcher.open("HTTP://signin.example.invalid/"));
+    ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(argsFile()); }));
+    // The program ran once, for the web page.
+    EXPECT_EQ(received(".all"), "1\nHTTP://signin.example.invalid/\n");
 }
 
 TEST_F(BrowserLaunch, FailsWhenNoXdgOpenIsOnPath)
