@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,17 @@ public:
 
 private:
     std::shared_ptr<BrowserLog> log_;
+};
+
+// A keychain the desktop refuses, as a locked collection does: every operation fails.
+class LockedKeychain final : public keychain::KeychainBackend {
+public:
+    void put(const std::string&, const std::string&) override { throw std::runtime_error("collection locked"); }
+    boost::optional<std::string> get(const std::string&) const override
+    {
+        throw std::runtime_error("collection locked");
+    }
+    void erase(const std::string&) override { throw std::runtime_error("collection locked"); }
 };
 
 // What the account model showed: every announcement of its user, of loggedIn, every failure text and
@@ -107,7 +119,8 @@ protected:
         disconnect();
         model.reset();
         TalsenConnect::Desktop desktop;
-        desktop.keychain = keychainStore;
+        desktop.keychain = lockedKeychain ? std::make_shared<LockedKeychain>()
+                                          : std::shared_ptr<keychain::KeychainBackend>(keychainStore);
         desktop.browser = std::make_unique<RecordingBrowser>(browser);
         desktop.warningBox = [shown = shown](const std::string& title, const std::string& message) {
             shown->warnings.push_back(
@@ -169,6 +182,7 @@ protected:
     sim::SimCloud& cloud = AppTestEnvironment::get().services();
     std::shared_ptr<keychain::MemoryKeychainBackend> keychainStore
         = std::make_shared<keychain::MemoryKeychainBackend>();
+    bool lockedKeychain = false;
     std::shared_ptr<BrowserLog> browser = std::make_shared<BrowserLog>();
     std::shared_ptr<Shown> shown = std::make_shared<Shown>();
     std::unique_ptr<TalsenConnect> model;
@@ -262,6 +276,30 @@ INSTANTIATE_TEST_SUITE_P(Account, SignInOutcome,
     ::testing::Values(SignInCase { "SilentSucceeds", true, true }, SignInCase { "SilentFails", true, false },
         SignInCase { "InteractiveSucceeds", false, true }, SignInCase { "InteractiveFails", false, false }),
     [](const ::testing::TestParamInfo<SignInCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(AccountModel, AKeychainThatFailsIsLoggedAndTheAccountStillWorks)
+{
+    lockedKeychain = true;
+    const auto tokenRequests = requestsTo(cloud.signIn(), "/oauth2/token");
+    qoru::testing::LogCapture log;
+    start();
+    pump_posted();
+    // Read as no token: no silent sign-in.
+    EXPECT_TRUE(contains_line(log.lines(), "warning Failed reading refresh token "));
+    EXPECT_EQ(requestsTo(cloud.signIn(), "/oauth2/token"), tokenRequests);
+
+    const auto storeFailures = tracked(analytics::error_refresh_token_store);
+    signIn();
+    EXPECT_TRUE(contains_line(log.lines(), "error Failed to store refresh token! "));
+    EXPECT_EQ(tracked(analytics::error_refresh_token_store), storeFailures + 1);
+    EXPECT_TRUE(shown->failures.empty());
+
+    const auto before = shown->users.size();
+    model->logout();
+    EXPECT_TRUE(contains_line(log.lines(), "error Failed to remove refresh token! "));
+    ASSERT_TRUE(announced(before + 1));
+    EXPECT_FALSE(model->loggedIn.value());
+}
 
 TEST_F(AccountModel, TheProfileIsLoggedAtDebugLevelOnly)
 {
