@@ -194,7 +194,7 @@ void TalsenConnect::authCallback(const Liveness::Poster& poster, TalsenConnect* 
 void TalsenConnect::signedIn(std::exception_ptr error, const connect::UserInfo& info,
     const std::string& refreshToken, bool interactive)
 {
-    if (!error && !refreshToken.empty())
+    if (!error)
         saveRefreshToken(refreshToken);
     user.set(User { session_->authenticated(), info });
 
