@@ -209,7 +209,6 @@ TEST_F(FirmwareModel, TheEditorsModelAsksTheSystemsSoundCards)
     connections.clear();
     firmware = std::make_unique<Firmware>(App::version(), *deviceState, *manager, *account);
     EXPECT_FALSE(firmware->checkForOldDevices());
-    firmware->audioDeviceListChanged();
     firmware.reset();
     pump_posted();
 }
