@@ -33,6 +33,11 @@ void AppTestEnvironment::SetUp()
 
 void AppTestEnvironment::TearDown()
 {
+    // What the tests queued goes out before the services close (a send that reaches a closing
+    // service breaks its connection), and the client has taken the last answer in before the
+    // process ends: a synchronous send returns once its answer is in.
+    flushAnalytics();
+    analytics::VaelAnalytics::instance().track("Test Environment Closing", {}, true);
     connect::ServiceSettings::install(connect::ServiceSettings::defaults());
     ::unsetenv("VAEL_ANALYTICS_CREDENTIALS");
     cloud.reset();
