@@ -68,6 +68,7 @@ inline constexpr char property_effect_category[] = "effect_category";
 inline constexpr char property_effect_name[] = "effect_name";
 inline constexpr char property_factory_presets[] = "factory_presets";
 inline constexpr char property_firmware_version[] = "firmware_version";
+inline constexpr char property_from[] = "from";
 inline constexpr char property_manual[] = "manual";
 inline constexpr char property_message[] = "message";
 inline constexpr char property_my_amp_presets[] = "my_amp_presets";

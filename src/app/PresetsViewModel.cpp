@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/PresetsViewModel.h"
+
+#include "app/ConnectedFacade.h"
+#include "device/VaelDeviceConnectionManager.h"
+#include "model/PresetListModel.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+#include <utility>
+
+namespace qoru::vael::ui {
+
+PresetsViewModel::PresetsViewModel(interface::VaelDeviceConnectionManager& manager)
+    : manager_(manager)
+    , unsubscriber_(manager.observable(), this)
+{
+    // A behaviour: it reports at once, on this thread.
+    manager_.observable().subscribeSetupSubscriptions(this, [this](bool ready) {
+        if (ready)
+            subscribeToCurrentDevice();
+    });
+}
+
+PresetsViewModel::~PresetsViewModel() = default;
+
+void PresetsViewModel::subscribeToCurrentDevice()
+{
+    const auto facade = connected_facade(manager_);
+    if (!facade)
+        return;
+    facadeSubscriptions_.follow(facade);
+    facade->observable().subscribeCurrentPresetList(
+        this, [poster = poster_, this](const model::PresetListModel& list) {
+            poster.post([this, copy = list.presetList()]() mutable { presets.set(std::move(copy)); });
+        });
+}
+
+std::vector<model::SignalChainModel> PresetsViewModel::presetsForBank(PresetBank bank) const
+{
+    switch (bank) {
+    case PresetBank::Amp:
+        return presets.value();
+    case PresetBank::Factory:
+        if (const auto facade = connected_facade(manager_)) {
+            try {
+                return facade->factoryPresets();
+            } catch (const std::exception& e) {
+                SPDLOG_WARN("No factory presets to offer: {}", e.what());
+            }
+        }
+        return {};
+    }
+    return {};
+}
+
+} // namespace qoru::vael::ui
