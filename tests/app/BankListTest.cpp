@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,6 +187,11 @@ struct BankCase {
     Effect effect;
     PresetBank after;
 };
+
+void PrintTo(const BankCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BankChange : public BrowserOnAmps, public ::testing::WithParamInterface<BankCase> { };
 
@@ -437,6 +444,11 @@ struct PasteCase {
     Outcome outcome;
     std::vector<int> written; // the slots written, in item order
 };
+
+void PrintTo(const PasteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Paste : public BrowserOnAmps, public ::testing::WithParamInterface<PasteCase> { };
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,11 @@ struct StepCase {
     bool up;
     std::optional<int> expected; // none: no selection is made
 };
+
+void PrintTo(const StepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Step : public ::testing::TestWithParam<StepCase> { };
 
