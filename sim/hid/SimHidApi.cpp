@@ -6,6 +6,7 @@
 
 #include <hidapi.h>
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -14,7 +15,9 @@
 struct hid_device_ {
     std::shared_ptr<qoru::sim::SimHidDevice> device;
     bool nonblocking = false;
-    std::wstring error;
+    // The last failure, always a string literal: the reading and the writing thread of one handle
+    // may fail at once (an unplug), so it is swapped as one pointer. Null for none.
+    std::atomic<const wchar_t*> error { nullptr };
     hid_device_info* info = nullptr;
 };
 
@@ -260,7 +263,8 @@ HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
 {
     if (!dev)
         return globalError.empty() ? L"Success" : globalError.c_str();
-    return dev->error.empty() ? L"Success" : dev->error.c_str();
+    const wchar_t* const error = dev->error.load();
+    return error != nullptr ? error : L"Success";
 }
 
 HID_API_EXPORT const struct hid_api_version* HID_API_CALL hid_version(void)
