@@ -51,6 +51,8 @@ protected:
     ConnectionListTest()
     {
         list.setBounds(0, 0, 420, 280);
+        // Only a visible list box refreshes its rows when its model changes.
+        list.setVisible(true);
         model.setItems({ object({ interface::DeviceSpecificModel::BrantorVX25, "Brantor VX25", 0x0301 }, "BrantorVX252x"),
             object({ interface::DeviceSpecificModel::BrantorVX50, "Brantor VX50", 0x0303 }, "BrantorVX502x"),
             object({ interface::DeviceSpecificModel::DravikVX25, "Dravik VX25", 0x0304 }, "DravikVX252x") });
@@ -134,7 +136,11 @@ TEST_F(ConnectionListTest, SelectionNamingNoRowChoosesNothing)
 
 class SwapListTest : public ::testing::Test {
 protected:
-    SwapListTest() { list.setBounds(0, 0, 412, 498); }
+    SwapListTest()
+    {
+        list.setBounds(0, 0, 412, 498);
+        list.setVisible(true);
+    }
     ~SwapListTest() override { list.setViewModel(nullptr); }
 
     void fill(int count, int selected = -1)

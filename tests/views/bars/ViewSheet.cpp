@@ -33,8 +33,10 @@ void ViewSheet::heading(const juce::String& text, int y)
     captions_.push_back({ text, { 16, y, getWidth() - 32, 20 }, true });
 }
 
-void ViewSheet::place(juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption)
+void ViewSheet::place(
+    juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption, juce::Colour backdrop)
 {
+    backdrops_.push_back({ bounds, backdrop });
     addAndMakeVisible(component);
     component.setBounds(bounds);
     captions_.push_back({ caption, { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
@@ -52,6 +54,10 @@ void ViewSheet::place(juce::Component& component, juce::Rectangle<int> bounds, c
 void ViewSheet::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colour(0xff3a3f44));
+    for (const auto& [area, colour] : backdrops_) {
+        g.setColour(colour);
+        g.fillRect(area);
+    }
     for (const auto& [text, area, isHeading] : captions_) {
         g.setColour(isHeading ? juce::Colours::white : juce::Colour(0xffd0d0d0));
         g.setFont(isHeading ? 15.0f : 12.0f);

@@ -18,8 +18,10 @@ public:
 
     // A line of white text across the sheet at y.
     void heading(const juce::String& text, int y);
-    // Adds `component` (kept alive by the caller) at `bounds`, with `caption` under it.
-    void place(juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption);
+    // Adds `component` (kept alive by the caller) at `bounds`, with `caption` under it, over a
+    // `backdrop` of that size (the colour of what the view sits on in the window).
+    void place(juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption,
+        juce::Colour backdrop = juce::Colours::transparentBlack);
 
     // Paints the sheet into <gallery>/<name>.png and <name>_2x.png.
     ::testing::AssertionResult write(const juce::String& name);
@@ -32,7 +34,12 @@ private:
         juce::Rectangle<int> area;
         bool isHeading;
     };
+    struct Backdrop {
+        juce::Rectangle<int> area;
+        juce::Colour colour;
+    };
     std::vector<Caption> captions_;
+    std::vector<Backdrop> backdrops_;
 };
 
 } // namespace qoru::vael::ui::testing
