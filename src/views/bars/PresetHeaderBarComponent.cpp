@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/bars/PresetHeaderBarComponent.h"
+
+#include "app/DeviceListViewModel.h"
+#include "assets/Resources.h"
+#include "toolkit/spec/Header.h"
+#include "toolkit/spec/Info.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qoru::vael::ui {
+
+namespace {
+
+constexpr int buttonSize = 44;
+constexpr int iconSize = 14;
+constexpr int doneWidth = 65;
+constexpr char plusIconKey[] = "iconplus";
+// Factory presets cannot be edited.
+constexpr std::array editableBanks { PresetBank::Amp };
+
+void help(juce::Component& component, const char* title, const char* message)
+{
+    component.getProperties().set(spec::info::title_property, title);
+    component.getProperties().set(spec::info::message_property, message);
+}
+
+void icon_button(DrawableButton& button, const Resources& resources, const char* key)
+{
+    const auto drawable = resources.getDrawableForKey(key);
+    button.setImages(drawable.get());
+    button.setImageSize(iconSize, iconSize);
+}
+
+} // namespace
+
+PresetHeaderBarComponent::PresetHeaderBarComponent(DeviceListViewModel& devices, Resources& resources)
+    : devices_(devices)
+{
+    background.set(spec::header::background_color);
+
+    // Posted: the bank list switches its active bank after announcing the selection.
+    bindings_.add(Binding(devices_.selectionChanged.connect([this](const juce::SparseSet<int>&, bool, bool) {
+        juce::MessageManager::callAsync([bar = juce::Component::SafePointer<PresetHeaderBarComponent>(this)] {
+            if (bar == nullptr)
+                return;
+            bar->updateButtons(bar->devices_.activeBankPresets().editMode.value());
+            bar->resized();
+        });
+    })));
+
+    auto flipEditMode = [this] {
+        Property<bool>& editMode = devices_.presetsForBank(PresetBank::Amp).editMode;
+        editMode.set(!editMode.value());
+    };
+    editList_.onClick = flipEditMode;
+    done_.onClick = flipEditMode;
+    bindings_.add(Binding(devices_.presetsForBank(PresetBank::Amp).editMode.connect(
+        [this](const bool& editing) { updateButtons(editing); })));
+
+    icon_button(newPreset_, resources, plusIconKey);
+    help(newPreset_, spec::info::new_preset_title, spec::info::new_preset_info);
+    addChildComponent(newPreset_);
+
+    icon_button(editList_, resources, spec::header::edit_button_icon_key);
+    help(editList_, spec::info::edit_preset_title, spec::info::edit_preset_info);
+    addChildComponent(editList_);
+
+    done_.setButtonText(spec::header::edit_done_button_text);
+    help(done_, spec::info::edit_preset_title, spec::info::edit_preset_info);
+    addChildComponent(done_);
+
+    // The buttons start as the active bank and its edit mode say.
+    updateButtons(devices_.activeBankPresets().editMode.value());
+}
+
+PresetHeaderBarComponent::~PresetHeaderBarComponent() = default;
+
+bool PresetHeaderBarComponent::shouldShowEditorButtons() const
+{
+    return std::find(editableBanks.begin(), editableBanks.end(), devices_.bank.value()) != editableBanks.end();
+}
+
+void PresetHeaderBarComponent::updateButtons(bool editing)
+{
+    const bool editable = shouldShowEditorButtons();
+    done_.setVisible(editing && editable);
+    newPreset_.setVisible(!editing && editable);
+    editList_.setVisible(!editing && editable);
+}
+
+void PresetHeaderBarComponent::resized()
+{
+    TalsenComponent::resized();
+    const int w = getWidth();
+    const int y = (getHeight() - buttonSize) / 2;
+    editList_.setBounds(w - 58, y, buttonSize, buttonSize);
+    newPreset_.setBounds(w - 106, y, buttonSize, buttonSize);
+    done_.setBounds(w - 79, y, doneWidth, buttonSize);
+}
+
+} // namespace qoru::vael::ui
