@@ -19,7 +19,9 @@ namespace qoru::vael::ui {
 namespace {
 
 constexpr int messageHeight = 76;
-constexpr int buttonWidth = 126;
+// Wide enough for the icon, its margins and "Add Effect" in this desktop's default face, which runs
+// wider than the face the 126-point button was drawn for (there the text touched the right edge).
+constexpr int buttonWidth = 140;
 constexpr int buttonHeight = 44;
 constexpr int iconSize = 16;
 constexpr int blockWidth = 420;
@@ -83,7 +85,7 @@ void NoEffectContainer::setupForFocusedNode()
 void NoEffectContainer::resized()
 {
     TalsenComponent::resized();
-    column_.setBounds(juce::Rectangle<int>(blockWidth, blockHeight).withCentre(getLocalBounds().getCentre()));
+    column_.setBounds((getWidth() - blockWidth) / 2, (getHeight() - blockHeight) / 2, blockWidth, blockHeight);
     layout_baseline(categoryLabel_, headerBaseline, headerX, getWidth() - headerX);
     categoryLabel_.toFront(false);
 }

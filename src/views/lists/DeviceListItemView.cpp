@@ -4,6 +4,7 @@
 #include "app/DeviceListItemObject.h"
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/property/Bind.h"
+#include "toolkit/property/Converters.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Nav.h"
@@ -93,7 +94,6 @@ DeviceListItemView::~DeviceListItemView() = default;
 void DeviceListItemView::refresh()
 {
     bindings_.clear();
-    toggleBinding_ = {};
     const auto& object = itemObject.value();
     if (object == nullptr)
         return;
@@ -120,19 +120,12 @@ void DeviceListItemView::refresh()
     optionButton_.setVisible(object->hasToggle.value());
     if (object->hasToggle.value()) {
         subLabel_.setText(utf8(object->toggleLabel.value()), juce::sendNotification);
-        bindings_.bind(object->connected, *this, [](DeviceListItemView& self, bool on) { self.followToggle(on); });
+        // The link always tells the setting as it is, also while it cannot be switched: a disabled
+        // "Off" over a setting that is on would mislead.
+        bindings_.bind(object->toggleValue, optionState);
+        bindings_.bind(object->connected, optionButton_, converters::Enabled {});
     }
     resized();
-}
-
-void DeviceListItemView::followToggle(bool connected)
-{
-    const auto& object = itemObject.value();
-    if (connected && object != nullptr)
-        toggleBinding_ = bind(object->toggleValue, optionState);
-    else
-        toggleBinding_ = {};
-    optionButton_.setEnabled(connected);
 }
 
 void DeviceListItemView::resized()

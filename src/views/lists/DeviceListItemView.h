@@ -7,7 +7,6 @@
 #include "toolkit/controls/LinkButton.h"
 #include "toolkit/property/Bindings.h"
 #include "toolkit/property/Property.h"
-#include "toolkit/property/TemporaryBinding.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,8 +15,8 @@ namespace qoru::vael::ui {
 // The views' bank row (the row the bank list's factory makes, and the browser's Settings row): an
 // icon, a title and a second line. A row with a connection shows a connection light and the
 // amplifier's name (or "Disconnected") on that line; a row with a toggle shows the toggle's label
-// and an "On"/"Off" link that flips the object's toggle value, enabled while an amplifier is
-// connected. Texts are white while the row is selected and grey otherwise; the icon is dimmed on an
+// and an "On"/"Off" link that shows the object's toggle value and flips it, enabled while an
+// amplifier is connected. Texts are white while the row is selected and grey otherwise; the icon is dimmed on an
 // unselected row.
 //
 // Each new itemObject drops the bindings to the previous one and binds again; a null object drops
@@ -28,7 +27,7 @@ public:
     DeviceListItemView();
     ~DeviceListItemView() override;
 
-    // Mirrors the row object's toggle value while an amplifier is connected; the link's text.
+    // Mirrors the row object's toggle value; the link's text.
     Property<bool> optionState;
 
     // Binds the row to its object (see the class comment) and lays it out.
@@ -45,8 +44,6 @@ public:
     LinkButton& optionButton() noexcept { return optionButton_; }
 
 private:
-    void followToggle(bool connected);
-
     DrawableComponent icon_;
     juce::Label titleLabel_;
     juce::Label subLabel_;
@@ -54,7 +51,6 @@ private:
     LinkButton optionButton_;
     // Bindings to the current row object; declared last, so they end first.
     Bindings bindings_;
-    TemporaryBinding toggleBinding_;
 };
 
 } // namespace qoru::vael::ui

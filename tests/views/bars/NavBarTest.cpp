@@ -115,6 +115,7 @@ TEST_F(NavBarTest, BankRowsShowTheConnectionAndAToggleThatFollowsIt)
     EXPECT_FALSE(factory.indicator().isVisible());
     EXPECT_TRUE(factory.optionButton().isVisible());
     EXPECT_FALSE(factory.optionButton().isEnabled()) << "no amplifier";
+    EXPECT_EQ(factory.optionButton().getButtonText(), "On") << "the setting as it is";
 
     const auto amp = connect();
     ASSERT_TRUE(pump_posted());
@@ -137,7 +138,7 @@ TEST_F(NavBarTest, BankRowsShowTheConnectionAndAToggleThatFollowsIt)
     ASSERT_TRUE(pump_posted());
     EXPECT_FALSE(factory.optionButton().isEnabled());
     signalChain->autoAudition.set(true);
-    EXPECT_EQ(factory.optionButton().getButtonText(), "Off") << "not followed while disconnected";
+    EXPECT_EQ(factory.optionButton().getButtonText(), "On") << "a disabled link still tells the setting";
 }
 
 TEST_F(NavBarTest, AnEmptyRowObjectDropsTheBindingsAndKeepsTheTexts)

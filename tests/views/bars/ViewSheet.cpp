@@ -42,6 +42,21 @@ void ViewSheet::place(
     captions_.push_back({ caption, { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
 }
 
+void ViewSheet::snapshot(juce::Component& component, juce::Point<int> at, const juce::String& caption)
+{
+    // Twice the size, so the 2x sheet shows the snapshot sharp.
+    juce::Image image(juce::Image::ARGB, component.getWidth() * 2, component.getHeight() * 2, true,
+        juce::SoftwareImageType());
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(2.0f));
+        component.paintEntireComponent(g, false);
+    }
+    pictures_.push_back({ image, at });
+    const juce::Rectangle<int> bounds(at.x, at.y, component.getWidth(), component.getHeight());
+    captions_.push_back({ caption, { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
+}
+
 ::testing::AssertionResult ViewSheet::write(const juce::String& name)
 {
     const juce::File gallery(VAEL_GALLERY_DIR);
@@ -58,6 +73,9 @@ void ViewSheet::paint(juce::Graphics& g)
         g.setColour(colour);
         g.fillRect(area);
     }
+    for (const auto& [image, at] : pictures_)
+        g.drawImage(image, juce::Rectangle<float>(static_cast<float>(at.x), static_cast<float>(at.y),
+            image.getWidth() / 2.0f, image.getHeight() / 2.0f));
     for (const auto& [text, area, isHeading] : captions_) {
         g.setColour(isHeading ? juce::Colours::white : juce::Colour(0xffd0d0d0));
         g.setFont(isHeading ? 15.0f : 12.0f);

@@ -23,6 +23,9 @@ public:
     void place(juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption,
         juce::Colour backdrop = juce::Colours::transparentBlack);
 
+    // A snapshot of `component` as it is now, drawn at `at` with `caption` under it.
+    void snapshot(juce::Component& component, juce::Point<int> at, const juce::String& caption);
+
     // Paints the sheet into <gallery>/<name>.png and <name>_2x.png.
     ::testing::AssertionResult write(const juce::String& name);
 
@@ -39,7 +42,12 @@ private:
         juce::Colour colour;
     };
     std::vector<Caption> captions_;
+    struct Picture {
+        juce::Image image;
+        juce::Point<int> at;
+    };
     std::vector<Backdrop> backdrops_;
+    std::vector<Picture> pictures_;
 };
 
 } // namespace qoru::vael::ui::testing
