@@ -3,6 +3,7 @@
 // table with the places of Save and Audition, the Back arrow, the preset-step arrows, and a bank
 // change in the settings view.
 #include "toolkit/spec/Header.h"
+#include "toolkit/spec/Info.h"
 #include "views/bars/HeaderBarComponent.h"
 
 #include "ViewBench.h"
@@ -107,6 +108,16 @@ TEST_F(HeaderBarTest, WalksThroughTheStatesOfItsTable)
     EXPECT_FALSE(gone.saveEnabled);
     EXPECT_TRUE(gone.icon);
     EXPECT_EQ(gone.badge, spec::header::factory_preset_color);
+}
+
+TEST_F(HeaderBarTest, AnEmptyPresetOfTheAmplifierIsSavedAs)
+{
+    const auto amp = connect(qoru::sim::PresetFill::Empty);
+    ASSERT_TRUE(pump_until([&] { return signalChain->isEmpty.value(); }));
+    ASSERT_TRUE(pump_posted());
+    EXPECT_EQ(bar->saveButton().getButtonText(), "Save As");
+    EXPECT_EQ(bar->saveButton().getProperties()[spec::info::title_property].toString(), spec::info::save_as_button_title);
+    EXPECT_TRUE(bar->settingsButton().isVisible());
 }
 
 TEST_F(HeaderBarTest, TheBackArrowShowsOnlyInTheDetailView)

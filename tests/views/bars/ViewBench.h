@@ -40,12 +40,12 @@ protected:
         AmpBench::TearDown();
     }
 
-    // A synchronised Brantor VX25 whose slot k holds factory preset k, its slot 0 shown and
-    // editable, and the amplifier list filled.
-    sim::SimAmp::Plugged<sim::NormalModeAmp> connect()
+    // A synchronised Brantor VX25 whose slot k holds factory preset k (or, with PresetFill::Empty,
+    // every slot the empty preset), its slot 0 shown and editable, and the amplifier list filled.
+    sim::SimAmp::Plugged<sim::NormalModeAmp> connect(sim::PresetFill fill = sim::PresetFill::Factory)
     {
         sim::SimAmp::PlugOptions options;
-        options.amp.presets = sim::PresetFill::Factory;
+        options.amp.presets = fill;
         auto amp = usb.plug(sim::AmpModel::BrantorVX25, options);
         EXPECT_TRUE(waitSynchronised(sim::AmpModel::BrantorVX25));
         EXPECT_TRUE(pump_until([&] {
