@@ -11,29 +11,17 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Header.h"
 #include "toolkit/spec/Info.h"
+#include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {
 
 namespace {
 
 constexpr int buttonSize = 44;
-constexpr int iconSize = 14;
+constexpr int moreOptionsIconSize = 14;
 constexpr int leftMargin = 20;
 constexpr int titleXBesideBack = 84;
 constexpr int auditionLine = 3;
-
-void help(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
-}
-
-void icon_button(DrawableButton& button, const Resources& resources, const char* key)
-{
-    const auto drawable = resources.getDrawableForKey(key);
-    button.setImages(drawable.get());
-    button.setImageSize(iconSize, iconSize);
-}
 
 } // namespace
 
@@ -41,7 +29,7 @@ HeaderBarComponent::HeaderBarComponent(Navigation& navigation, SignalChain& sign
     DeviceState& deviceState, DeviceListViewModel& devices, Resources& resources)
     : presetTitle_(resources)
 {
-    help(*this, spec::info::preset_header_title, spec::info::preset_header_info);
+    set_help_texts(*this, spec::info::preset_header_title, spec::info::preset_header_info);
     background.set(spec::header::background_color);
     addAndMakeVisible(presetTitle_);
 
@@ -62,24 +50,25 @@ HeaderBarComponent::HeaderBarComponent(Navigation& navigation, SignalChain& sign
         signalChain.auditionStagedPreset();
         analytics::VaelAnalytics::instance().track(analytics::event_audition,
             { { analytics::property_audition_mode, analytics::property_manual },
-                { analytics::property_preset_name, signalChain.active.value().model.presetInfo().displayName() } });
+                { analytics::property_preset_name,
+                    signalChain.active.value().model.presetInfo().displayName() } });
     };
-    help(audition_, spec::info::audition_title, spec::info::audition_info);
+    set_help_texts(audition_, spec::info::audition_title, spec::info::audition_info);
     addChildComponent(audition_);
 
-    icon_button(previousPreset_, resources, spec::header::up_button_icon_key);
+    set_bar_icon(previousPreset_, resources, spec::header::up_button_icon_key);
     previousPreset_.onClick = [&devices] { devices.activeBankPresets().downOnePreset(); };
-    help(previousPreset_, spec::info::up_button_title, spec::info::up_button_info);
+    set_help_texts(previousPreset_, spec::info::up_button_title, spec::info::up_button_info);
     addAndMakeVisible(previousPreset_);
 
-    icon_button(nextPreset_, resources, spec::header::down_button_icon_key);
+    set_bar_icon(nextPreset_, resources, spec::header::down_button_icon_key);
     nextPreset_.onClick = [&devices] { devices.activeBankPresets().upOnePreset(); };
-    help(nextPreset_, spec::info::down_button_title, spec::info::down_button_info);
+    set_help_texts(nextPreset_, spec::info::down_button_title, spec::info::down_button_info);
     addAndMakeVisible(nextPreset_);
 
-    icon_button(back_, resources, spec::header::back_button_icon_key);
+    set_bar_icon(back_, resources, spec::header::back_button_icon_key);
     back_.onClick = [&navigation] { navigation.view.set(Navigation::View::overview); };
-    help(back_, spec::info::back_button_title, spec::info::back_button_info);
+    set_help_texts(back_, spec::info::back_button_title, spec::info::back_button_info);
     addChildComponent(back_);
 
     save_.setButtonText(spec::header::save_button_text);
@@ -91,9 +80,9 @@ HeaderBarComponent::HeaderBarComponent(Navigation& navigation, SignalChain& sign
         if (drawable != nullptr)
             drawable->setTransformToFit({ 0.0f, 0.0f, 20.0f, 20.0f }, juce::RectanglePlacement::centred);
         moreOptions_.setImages(drawable.get());
-        moreOptions_.setImageSize(iconSize, iconSize);
+        moreOptions_.setImageSize(moreOptionsIconSize, moreOptionsIconSize);
     }
-    help(moreOptions_, spec::info::settings_button_title, spec::info::settings_button_info);
+    set_help_texts(moreOptions_, spec::info::settings_button_title, spec::info::settings_button_info);
     addChildComponent(moreOptions_);
 
     divider_.background.set(spec::global::background_color);
@@ -122,9 +111,9 @@ HeaderBarComponent::HeaderBarComponent(Navigation& navigation, SignalChain& sign
         const bool saveAs = signalChain.saveAsRequired.value();
         save_.setButtonText(saveAs ? spec::header::save_as_button_text : spec::header::save_button_text);
         if (saveAs)
-            help(save_, spec::info::save_as_button_title, spec::info::save_as_button_info);
+            set_help_texts(save_, spec::info::save_as_button_title, spec::info::save_as_button_info);
         else
-            help(save_, spec::info::save_button_title, spec::info::save_button_info);
+            set_help_texts(save_, spec::info::save_button_title, spec::info::save_button_info);
         save_.setEnabled(signalChain.canSave.value());
         moreOptions_.setVisible(signalChain.canEdit.value());
         resized();
@@ -154,7 +143,8 @@ HeaderBarComponent::~HeaderBarComponent() = default;
 
 void HeaderBarComponent::setAuditioning(bool show, bool canAudition)
 {
-    audition_.setButtonText(canAudition ? spec::header::audition_button_text : spec::header::auditioning_button_text);
+    audition_.setButtonText(
+        canAudition ? spec::header::audition_button_text : spec::header::auditioning_button_text);
     audition_.setVisible(show);
     audition_.setEnabled(canAudition);
     border.set({ 0, 0, show && !canAudition ? auditionLine : 0, 0 });
@@ -187,7 +177,8 @@ void HeaderBarComponent::resized()
     }
     save_.setBounds(r - 80, y, 76, buttonSize);
     audition_.setBounds(r - 194, y, 110, buttonSize);
-    presetTitle_.setBounds(x0, (h - PresetNumber::preferredHeight()) / 2, r - 194, PresetNumber::preferredHeight());
+    presetTitle_.setBounds(
+        x0, (h - PresetNumber::preferredHeight()) / 2, r - 194, PresetNumber::preferredHeight());
     divider_.setBounds(0, 0, 1, h);
 }
 

@@ -21,11 +21,12 @@ class SignalChain;
 // view, Save / Save As and More Options. While a factory preset is auditioned it reads
 // "Auditioning..." and draws a 3-point green line along its bottom edge.
 //
-//   state                       | Audition               | line  | Save                   | More Options | badge
-//   amplifier preset loaded     | hidden                 | none  | "Save", enabled if dirty | shown      | number, blue or red
-//   factory preset staged       | "Audition", enabled    | none  | "Save As", disabled    | hidden       | number, grey
-//   factory preset auditioned   | "Auditioning...", off  | green | "Save As", enabled     | hidden       | icon, green
-//   no amplifier                | hidden                 | none  | disabled               | unchanged    | icon, grey
+//   state                       | Audition               | line  | Save                   | More Options |
+//   badge amplifier preset loaded     | hidden                 | none  | "Save", enabled if dirty | shown |
+//   number, blue or red factory preset staged       | "Audition", enabled    | none  | "Save As", disabled |
+//   hidden       | number, grey factory preset auditioned   | "Auditioning...", off  | green | "Save As",
+//   enabled     | hidden       | icon, green no amplifier                | hidden                 | none  |
+//   disabled               | unchanged    | icon, grey
 //
 // The root component gives Save and More Options their actions (saveButton(), settingsButton()).
 // The bar is disabled only by a bank change while the settings view is shown, and enabled again by

@@ -8,6 +8,7 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Nav.h"
+#include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr int rowHeight = 60;
 constexpr char settingsTitle[] = "Settings";
-
-void help(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
-}
 
 } // namespace
 
@@ -34,7 +29,7 @@ MainNavBar::MainNavBar(Navigation& navigation, DeviceListViewModel& devices, Res
     deviceList_.setViewModel(&devices);
     deviceList_.setRowHeight(rowHeight);
     deviceList_.setColour(juce::ListBox::backgroundColourId, spec::nav::background_color);
-    help(deviceList_, spec::info::browser_title, spec::info::browser_info);
+    set_help_texts(deviceList_, spec::info::browser_title, spec::info::browser_info);
     deviceList_.interceptKeyPress = [this](const juce::KeyPress& key) {
         if (!key.isKeyCode(juce::KeyPress::upKey) && !key.isKeyCode(juce::KeyPress::downKey))
             return false;
@@ -48,19 +43,20 @@ MainNavBar::MainNavBar(Navigation& navigation, DeviceListViewModel& devices, Res
     settingsItem_.setInterceptsMouseClicks(true, true);
     settingsItem_.addMouseListener(&settingsMouseEvents_, true);
     // After the row's refresh, which writes the texts of a row without a connection.
-    help(settingsItem_, spec::info::settings_title, spec::info::settings_info);
+    set_help_texts(settingsItem_, spec::info::settings_title, spec::info::settings_info);
     bindings_.add(Binding(settingsMouseEvents_.onMouseDown.connect([this] { selectSettings(); })));
 
     // Posted: the list finishes its own selection handling first. An empty selection (as
     // selectSettings makes) changes nothing.
-    bindings_.add(Binding(devices.selectionChanged.connect([this](const juce::SparseSet<int>& rows, bool, bool) {
-        if (rows.isEmpty())
-            return;
-        juce::MessageManager::callAsync([bar = juce::Component::SafePointer<MainNavBar>(this)] {
-            if (bar != nullptr)
-                bar->deselectSettings();
-        });
-    })));
+    bindings_.add(
+        Binding(devices.selectionChanged.connect([this](const juce::SparseSet<int>& rows, bool, bool) {
+            if (rows.isEmpty())
+                return;
+            juce::MessageManager::callAsync([bar = juce::Component::SafePointer<MainNavBar>(this)] {
+                if (bar != nullptr)
+                    bar->deselectSettings();
+            });
+        })));
 
     layout_.add(deviceList_, LinearLayout::flexible);
     layout_.add(settingsItem_, rowHeight);

@@ -5,6 +5,7 @@
 #include "assets/Resources.h"
 #include "toolkit/spec/Header.h"
 #include "toolkit/spec/Info.h"
+#include "views/bars/BarHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -14,24 +15,10 @@ namespace qoru::vael::ui {
 namespace {
 
 constexpr int buttonSize = 44;
-constexpr int iconSize = 14;
 constexpr int doneWidth = 65;
 constexpr char plusIconKey[] = "iconplus";
 // Factory presets cannot be edited.
 constexpr std::array editableBanks { PresetBank::Amp };
-
-void help(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
-}
-
-void icon_button(DrawableButton& button, const Resources& resources, const char* key)
-{
-    const auto drawable = resources.getDrawableForKey(key);
-    button.setImages(drawable.get());
-    button.setImageSize(iconSize, iconSize);
-}
 
 } // namespace
 
@@ -56,19 +43,21 @@ PresetHeaderBarComponent::PresetHeaderBarComponent(DeviceListViewModel& devices,
     };
     editList_.onClick = flipEditMode;
     done_.onClick = flipEditMode;
-    bindings_.add(Binding(devices_.presetsForBank(PresetBank::Amp).editMode.connect(
-        [this](const bool& editing) { updateButtons(editing); })));
+    bindings_.add(
+        Binding(devices_.presetsForBank(PresetBank::Amp).editMode.connect([this](const bool& editing) {
+            updateButtons(editing);
+        })));
 
-    icon_button(newPreset_, resources, plusIconKey);
-    help(newPreset_, spec::info::new_preset_title, spec::info::new_preset_info);
+    set_bar_icon(newPreset_, resources, plusIconKey);
+    set_help_texts(newPreset_, spec::info::new_preset_title, spec::info::new_preset_info);
     addChildComponent(newPreset_);
 
-    icon_button(editList_, resources, spec::header::edit_button_icon_key);
-    help(editList_, spec::info::edit_preset_title, spec::info::edit_preset_info);
+    set_bar_icon(editList_, resources, spec::header::edit_button_icon_key);
+    set_help_texts(editList_, spec::info::edit_preset_title, spec::info::edit_preset_info);
     addChildComponent(editList_);
 
     done_.setButtonText(spec::header::edit_done_button_text);
-    help(done_, spec::info::edit_preset_title, spec::info::edit_preset_info);
+    set_help_texts(done_, spec::info::edit_preset_title, spec::info::edit_preset_info);
     addChildComponent(done_);
 
     // The buttons start as the active bank and its edit mode say.
@@ -79,7 +68,8 @@ PresetHeaderBarComponent::~PresetHeaderBarComponent() = default;
 
 bool PresetHeaderBarComponent::shouldShowEditorButtons() const
 {
-    return std::find(editableBanks.begin(), editableBanks.end(), devices_.bank.value()) != editableBanks.end();
+    return std::find(editableBanks.begin(), editableBanks.end(), devices_.bank.value())
+        != editableBanks.end();
 }
 
 void PresetHeaderBarComponent::updateButtons(bool editing)

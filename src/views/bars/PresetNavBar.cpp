@@ -7,6 +7,7 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/PresetList.h"
+#include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {
 
@@ -15,12 +16,6 @@ namespace {
 constexpr int headerHeight = 76;
 constexpr int rowHeight = 44;
 
-void help(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
-}
-
 } // namespace
 
 PresetNavBar::PresetNavBar(Navigation& navigation, DeviceListViewModel& devices, Resources& resources)
@@ -28,7 +23,7 @@ PresetNavBar::PresetNavBar(Navigation& navigation, DeviceListViewModel& devices,
     , header_(devices, resources)
 {
     setBorderedChild(&layout_);
-    help(header_, spec::info::preset_panel_title, spec::info::preset_panel_info);
+    set_help_texts(header_, spec::info::preset_panel_title, spec::info::preset_panel_info);
 
     listContainer_.border.set({ 0, 0, 0, 1 });
     listContainer_.borderColour.set(spec::global::border_stroke_color);
@@ -71,9 +66,9 @@ void PresetNavBar::refreshPresetList()
 {
     presetList_.setViewModel(&devices_.activeBankPresets());
     if (devices_.bank.value() != PresetBank::Amp)
-        help(presetList_, spec::info::factory_presets_title, spec::info::factory_presets_info);
+        set_help_texts(presetList_, spec::info::factory_presets_title, spec::info::factory_presets_info);
     else
-        help(presetList_, spec::info::my_amp_presets_title, spec::info::my_amp_presets_info);
+        set_help_texts(presetList_, spec::info::my_amp_presets_title, spec::info::my_amp_presets_info);
 }
 
 } // namespace qoru::vael::ui

@@ -67,7 +67,8 @@ NoAmpContainer::NoAmpContainer(const Resources& resources, Actions actions)
         analytics::VaelAnalytics::instance().track(
             analytics::event_help_link, { { fromProperty, analytics::property_signal_chain } });
     };
-    helpRow_.add(helpLink_, text_width(spec::no_amp::help_link_font(), spec::no_amp::help_link_text) + linkPadding);
+    helpRow_.add(
+        helpLink_, text_width(spec::no_amp::help_link_font(), spec::no_amp::help_link_text) + linkPadding);
     column_.add(helpRow_, LinearLayout::flexible);
 
     rescan_.setImages(resources.getDrawableForKey(spec::no_amp::rescan_icon_key).get());

@@ -35,13 +35,15 @@ NoEffectContainer::NoEffectContainer(SignalChain& signalChain, Resources& resour
     : signalChain_(signalChain)
 {
     background.set(spec::global::background_color);
-    followActive_ = Binding(signalChain_.active.connect([this](const SignalChain::Active&) { setupForFocusedNode(); }));
+    followActive_
+        = Binding(signalChain_.active.connect([this](const SignalChain::Active&) { setupForFocusedNode(); }));
 
     const auto plus = resources.getDrawableForKey(spec::no_effect::add_icon_key);
     addEffect_.setImages(plus.get());
     addEffect_.setButtonFont(spec::no_effect::button_font());
     addEffect_.setButtonText(spec::no_effect::add_button_text);
-    addEffect_.setColour(juce::DrawableButton::backgroundColourId, spec::no_effect::add_button_background_color);
+    addEffect_.setColour(
+        juce::DrawableButton::backgroundColourId, spec::no_effect::add_button_background_color);
     addEffect_.setColour(juce::DrawableButton::textColourId, spec::no_effect::add_button_text_color);
     addEffect_.setImageSize(iconSize, iconSize);
 
@@ -73,7 +75,8 @@ void NoEffectContainer::setupForFocusedNode()
         // Only to learn that the preset has this node: an unknown id ends the set-up here.
         (void)signalChain_.active.value().model.nodeModelChainer().nodeModelForId(id);
         categoryLabel_.setText(
-            juce::String::fromUTF8(qoru::string::to_upper_case(spec::names::category_display_name(id)).c_str()),
+            juce::String::fromUTF8(
+                qoru::string::to_upper_case(spec::names::category_display_name(id)).c_str()),
             juce::dontSendNotification);
         addEffect_.onClick = [&chain = signalChain_, id] { chain.swapNode(id); };
         resized();
@@ -85,7 +88,8 @@ void NoEffectContainer::setupForFocusedNode()
 void NoEffectContainer::resized()
 {
     TalsenComponent::resized();
-    column_.setBounds((getWidth() - blockWidth) / 2, (getHeight() - blockHeight) / 2, blockWidth, blockHeight);
+    column_.setBounds(
+        (getWidth() - blockWidth) / 2, (getHeight() - blockHeight) / 2, blockWidth, blockHeight);
     layout_baseline(categoryLabel_, headerBaseline, headerX, getWidth() - headerX);
     categoryLabel_.toFront(false);
 }

@@ -21,7 +21,9 @@ ConnectionListItem::ConnectionListItem()
 {
     borderColour.set(spec::connection::list_item_border_color);
     // Both connections join members of the row, so neither needs keeping.
-    bind(row, *this, [](ConnectionListItem& self, int index) { self.border.set({ index == 0 ? 1 : 0, 1, 1, 1 }); });
+    bind(row, *this, [](ConnectionListItem& self, int index) {
+        self.border.set({ index == 0 ? 1 : 0, 1, 1, 1 });
+    });
     nameLabel_.setFont(spec::connection::list_item_font());
     item.connect([this](const std::shared_ptr<ConnectionListItemObject>& object) { show(object); });
 }
@@ -34,7 +36,8 @@ void ConnectionListItem::show(const std::shared_ptr<ConnectionListItemObject>& o
     if (object == nullptr)
         return;
     const std::string& name = object->device.value().name;
-    nameLabel_.setText(juce::String::fromUTF8(name.data(), static_cast<int>(name.size())), juce::sendNotification);
+    nameLabel_.setText(
+        juce::String::fromUTF8(name.data(), static_cast<int>(name.size())), juce::sendNotification);
     bindings_.bind(object->image, image_);
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Nav.h"
+#include "views/bars/BarHelpers.h"
 
 #include <cmath>
 
@@ -36,12 +37,6 @@ juce::String utf8(const std::string& text)
 int text_width(const juce::Font& font, const juce::String& text)
 {
     return static_cast<int>(std::ceil(font.getStringWidthFloat(text)));
-}
-
-void help(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
 }
 
 } // namespace
@@ -78,10 +73,11 @@ DeviceListItemView::DeviceListItemView()
     optionButton_.setButtonFont(spec::nav::option_toggle_font());
     // "Off" is wider than "On": the link is laid out again with its text.
     bind(optionState, *this, [](DeviceListItemView& self, bool on) {
-        self.optionButton_.setButtonText(on ? spec::nav::option_toggle_on_text : spec::nav::option_toggle_off_text);
+        self.optionButton_.setButtonText(
+            on ? spec::nav::option_toggle_on_text : spec::nav::option_toggle_off_text);
         self.resized();
     });
-    help(optionButton_, spec::info::auto_audition_title, spec::info::auto_audition_info);
+    set_help_texts(optionButton_, spec::info::auto_audition_title, spec::info::auto_audition_info);
     optionButton_.onClick = [this] {
         if (const auto& object = itemObject.value())
             object->toggleValue.set(!object->toggleValue.value());
@@ -109,12 +105,14 @@ void DeviceListItemView::refresh()
             self.subLabel_.setText(utf8(text), juce::sendNotification);
             self.resized();
         });
-        help(*this, spec::info::my_amp_presets_title, spec::info::my_amp_presets_info);
-        help(indicator_, spec::info::connection_indicator_title, spec::info::connection_indicator_info);
-        help(subLabel_, spec::info::connection_indicator_title, spec::info::connection_indicator_info);
+        set_help_texts(*this, spec::info::my_amp_presets_title, spec::info::my_amp_presets_info);
+        set_help_texts(
+            indicator_, spec::info::connection_indicator_title, spec::info::connection_indicator_info);
+        set_help_texts(
+            subLabel_, spec::info::connection_indicator_title, spec::info::connection_indicator_info);
     } else {
-        help(*this, spec::info::factory_presets_title, spec::info::factory_presets_info);
-        help(subLabel_, spec::info::auto_audition_title, spec::info::auto_audition_info);
+        set_help_texts(*this, spec::info::factory_presets_title, spec::info::factory_presets_info);
+        set_help_texts(subLabel_, spec::info::auto_audition_title, spec::info::auto_audition_info);
     }
 
     optionButton_.setVisible(object->hasToggle.value());

@@ -16,8 +16,8 @@ namespace qoru::vael::ui {
 // icon, a title and a second line. A row with a connection shows a connection light and the
 // amplifier's name (or "Disconnected") on that line; a row with a toggle shows the toggle's label
 // and an "On"/"Off" link that shows the object's toggle value and flips it, enabled while an
-// amplifier is connected. Texts are white while the row is selected and grey otherwise; the icon is dimmed on an
-// unselected row.
+// amplifier is connected. Texts are white while the row is selected and grey otherwise; the icon is dimmed on
+// an unselected row.
 //
 // Each new itemObject drops the bindings to the previous one and binds again; a null object drops
 // them and leaves the last texts and icon. The row takes no clicks itself; its children do.

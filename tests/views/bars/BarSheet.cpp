@@ -2,7 +2,6 @@
 // Not a check: the header bar in each state of its table, the browser and preset columns with and
 // without an amplifier, in the factory bank, the edit mode and the settings view, painted into
 // gallery/views_header_bar.png and gallery/views_nav_bars.png (and _2x) for people to look at.
-#include "toolkit/lookandfeel/VaelLookAndFeel.h"
 #include "toolkit/spec/Global.h"
 #include "views/bars/HeaderBarComponent.h"
 #include "views/bars/MainNavBar.h"
@@ -20,20 +19,7 @@ using namespace qoru::vael::ui;
 using ui::testing::pump_posted;
 using ui::testing::pump_until;
 
-class BarSheet : public ui::testing::ViewBench {
-protected:
-    void SetUp() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-        ViewBench::SetUp();
-    }
-    void TearDown() override
-    {
-        ViewBench::TearDown();
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-    }
-    VaelLookAndFeel lookAndFeel;
-};
+using BarSheet = ui::testing::SheetBench;
 
 TEST_F(BarSheet, PaintsTheHeaderBarInItsStates)
 {
@@ -57,7 +43,8 @@ TEST_F(BarSheet, PaintsTheHeaderBarInItsStates)
     ASSERT_TRUE(pump_until([&] { return signalChain->isStaged.value(); }));
     shot("factory preset staged: Audition, Save As disabled, grey badge");
     bar.auditionButton().triggerClick();
-    ASSERT_TRUE(pump_until([&] { return signalChain->isAuditioning.value() && !signalChain->isStaged.value(); }));
+    ASSERT_TRUE(
+        pump_until([&] { return signalChain->isAuditioning.value() && !signalChain->isStaged.value(); }));
     shot("factory preset auditioned: Auditioning..., green line, Save As enabled, play icon");
     usb.unplug(amp);
     ASSERT_TRUE(waitDisconnected());

@@ -53,7 +53,8 @@ protected:
         list.setBounds(0, 0, 420, 280);
         // Only a visible list box refreshes its rows when its model changes.
         list.setVisible(true);
-        model.setItems({ object({ interface::DeviceSpecificModel::BrantorVX25, "Brantor VX25", 0x0301 }, "BrantorVX252x"),
+        model.setItems({ object({ interface::DeviceSpecificModel::BrantorVX25, "Brantor VX25", 0x0301 },
+                             "BrantorVX252x"),
             object({ interface::DeviceSpecificModel::BrantorVX50, "Brantor VX50", 0x0303 }, "BrantorVX502x"),
             object({ interface::DeviceSpecificModel::DravikVX25, "Dravik VX25", 0x0304 }, "DravikVX252x") });
         list.setViewModel(&model);
@@ -100,7 +101,8 @@ TEST_F(ConnectionListTest, TheSelectedRowGivesAnIndependentCopyOfItsAmplifier)
 TEST_F(ConnectionListTest, HasSelectionStaysRaisedAfterTheRowsAreReplaced)
 {
     list.selectRow(0);
-    model.setItems({ object({ interface::DeviceSpecificModel::BrantorVX40s, "Brantor VX40s", 0x0302 }, "BrantorVX252x") });
+    model.setItems({ object(
+        { interface::DeviceSpecificModel::BrantorVX40s, "Brantor VX40s", 0x0302 }, "BrantorVX252x") });
     EXPECT_TRUE(model.hasSelection.value());
     EXPECT_EQ(model.selectedDevice(), nullptr);
 }
@@ -147,8 +149,8 @@ protected:
     {
         std::vector<std::shared_ptr<SwapListItemObject>> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back(std::make_shared<SwapListItemObject>(
-                "Unit " + std::to_string(i), picture(resources, i % 2 ? "case_bias_thumbnail" : "case_bloom_thumbnail")));
+            rows.push_back(std::make_shared<SwapListItemObject>("Unit " + std::to_string(i),
+                picture(resources, i % 2 ? "case_bias_thumbnail" : "case_bloom_thumbnail")));
         model.setItems(std::move(rows));
         if (selected >= 0)
             model.selectSingleRow(selected, false);
@@ -192,7 +194,8 @@ TEST_P(SwapListLastLine, LongListsLeaveTheLineUnderTheLastRowToTheFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SwapListLastLine,
-    ::testing::Values(LastLineCase { "seven", 7, 1 }, LastLineCase { "eight", 8, 0 }, LastLineCase { "twelve", 12, 0 }),
+    ::testing::Values(
+        LastLineCase { "seven", 7, 1 }, LastLineCase { "eight", 8, 0 }, LastLineCase { "twelve", 12, 0 }),
     ui::testing::CaseName {});
 
 TEST_F(SwapListTest, ARowReusedAsTheLastRowOfALongerListLosesItsLine)

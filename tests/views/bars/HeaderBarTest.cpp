@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         ViewBench::SetUp();
-        bar = std::make_unique<HeaderBarComponent>(navigation, *signalChain, *deviceState, *devices, resources);
+        bar = std::make_unique<HeaderBarComponent>(
+            navigation, *signalChain, *deviceState, *devices, resources);
         bar->setBounds(0, 0, barWidth, 76);
     }
     void TearDown() override
@@ -56,8 +57,9 @@ protected:
             if (dynamic_cast<DrawableComponent*>(child) != nullptr)
                 icon = child->isVisible();
         return { bar->auditionButton().isVisible(), bar->auditionButton().getButtonText(),
-            bar->auditionButton().isEnabled(), bar->border.value().getBottom(), bar->saveButton().getButtonText(),
-            bar->saveButton().isEnabled(), bar->settingsButton().isVisible(), icon, badge.background() };
+            bar->auditionButton().isEnabled(), bar->border.value().getBottom(),
+            bar->saveButton().getButtonText(), bar->saveButton().isEnabled(),
+            bar->settingsButton().isVisible(), icon, badge.background() };
     }
     void expectButtonPlaces(bool moreOptions)
     {
@@ -76,7 +78,9 @@ TEST_F(HeaderBarTest, WalksThroughTheStatesOfItsTable)
 {
     const auto amp = connect();
     ASSERT_TRUE(pump_posted());
-    EXPECT_EQ(shown(), (Shown { false, "Auditioning...", false, 0, "Save", false, true, false, spec::header::clean_preset_color }))
+    EXPECT_EQ(shown(),
+        (Shown { false, "Auditioning...", false, 0, "Save", false, true, false,
+            spec::header::clean_preset_color }))
         << "amplifier preset loaded";
     expectButtonPlaces(true);
     EXPECT_TRUE(bar->presetTitle().isVisible());
@@ -84,21 +88,27 @@ TEST_F(HeaderBarTest, WalksThroughTheStatesOfItsTable)
     signalChain->autoAudition.set(false);
     devices->bank.set(PresetBank::Factory);
     ASSERT_TRUE(pump_until([&] { return signalChain->isStaged.value(); }));
-    EXPECT_EQ(shown(), (Shown { true, "Audition", true, 0, "Save As", false, false, false, spec::header::factory_preset_color }))
+    EXPECT_EQ(shown(),
+        (Shown {
+            true, "Audition", true, 0, "Save As", false, false, false, spec::header::factory_preset_color }))
         << "factory preset staged";
     expectButtonPlaces(false);
 
     const std::size_t before = AppTestEnvironment::get().tracked("Factory Preset Auditioned").size();
     bar->auditionButton().triggerClick();
-    ASSERT_TRUE(pump_until([&] { return signalChain->isAuditioning.value() && !signalChain->isStaged.value(); }));
+    ASSERT_TRUE(
+        pump_until([&] { return signalChain->isAuditioning.value() && !signalChain->isStaged.value(); }));
     ASSERT_TRUE(pump_posted());
-    EXPECT_EQ(shown(), (Shown { true, "Auditioning...", false, 3, "Save As", true, false, true, spec::header::auditioning_preset_color }))
+    EXPECT_EQ(shown(),
+        (Shown { true, "Auditioning...", false, 3, "Save As", true, false, true,
+            spec::header::auditioning_preset_color }))
         << "factory preset auditioned";
     ASSERT_TRUE(AppTestEnvironment::get().flushAnalytics());
     const auto events = AppTestEnvironment::get().tracked("Factory Preset Auditioned");
     ASSERT_GT(events.size(), before);
     EXPECT_EQ(events.back()["properties"]["audition_mode"], "manual");
-    EXPECT_EQ(events.back()["properties"]["preset_name"], signalChain->active.value().model.presetInfo().displayName());
+    EXPECT_EQ(events.back()["properties"]["preset_name"],
+        signalChain->active.value().model.presetInfo().displayName());
 
     usb.unplug(amp);
     ASSERT_TRUE(waitDisconnected());
@@ -116,7 +126,8 @@ TEST_F(HeaderBarTest, AnEmptyPresetOfTheAmplifierIsSavedAs)
     ASSERT_TRUE(pump_until([&] { return signalChain->isEmpty.value(); }));
     ASSERT_TRUE(pump_posted());
     EXPECT_EQ(bar->saveButton().getButtonText(), "Save As");
-    EXPECT_EQ(bar->saveButton().getProperties()[spec::info::title_property].toString(), spec::info::save_as_button_title);
+    EXPECT_EQ(bar->saveButton().getProperties()[spec::info::title_property].toString(),
+        spec::info::save_as_button_title);
     EXPECT_TRUE(bar->settingsButton().isVisible());
 }
 

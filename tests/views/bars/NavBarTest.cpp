@@ -41,7 +41,8 @@ protected:
 
     DeviceListItemView& bankRow(int row)
     {
-        auto* component = dynamic_cast<DeviceListItemView*>(mainBar->deviceList().getComponentForRowNumber(row));
+        auto* component
+            = dynamic_cast<DeviceListItemView*>(mainBar->deviceList().getComponentForRowNumber(row));
         if (component == nullptr)
             throw std::runtime_error("no bank row " + std::to_string(row));
         return *component;
@@ -65,7 +66,8 @@ TEST_F(NavBarTest, TheSettingsRowAndTheBankRowsTakeTurns)
     EXPECT_EQ(mainBar->deviceList().getNumSelectedRows(), 0);
     EXPECT_EQ(devices->singleSelectedRow(), -1);
     EXPECT_TRUE(mainBar->settingsItem().selected.value());
-    EXPECT_EQ(mainBar->settingsItem().titleLabel().findColour(juce::Label::textColourId), spec::global::selected_font_color);
+    EXPECT_EQ(mainBar->settingsItem().titleLabel().findColour(juce::Label::textColourId),
+        spec::global::selected_font_color);
     EXPECT_EQ(helpTitle(mainBar->settingsItem()), spec::info::settings_title);
 
     mainBar->deviceList().selectRow(1);
@@ -73,7 +75,8 @@ TEST_F(NavBarTest, TheSettingsRowAndTheBankRowsTakeTurns)
     ASSERT_TRUE(pump_posted());
     EXPECT_EQ(navigation.view.value(), Navigation::View::overview);
     EXPECT_FALSE(mainBar->settingsItem().selected.value());
-    EXPECT_EQ(mainBar->settingsItem().titleLabel().findColour(juce::Label::textColourId), spec::global::unselected_font_color);
+    EXPECT_EQ(mainBar->settingsItem().titleLabel().findColour(juce::Label::textColourId),
+        spec::global::unselected_font_color);
     EXPECT_EQ(devices->bank.value(), PresetBank::Factory);
 }
 
@@ -154,13 +157,15 @@ TEST_F(NavBarTest, AnEmptyRowObjectDropsTheBindingsAndKeepsTheTexts)
 TEST_F(NavBarTest, ThePresetColumnFollowsTheViewAndTheBank)
 {
     EXPECT_TRUE(header().isVisible());
-    EXPECT_EQ(presetBar->presetList().getParentComponent()->getBounds(), juce::Rectangle<int>(0, 76, 256, 724 - 76));
+    EXPECT_EQ(presetBar->presetList().getParentComponent()->getBounds(),
+        juce::Rectangle<int>(0, 76, 256, 724 - 76));
     EXPECT_EQ(presetBar->presetList().getModel(), &devices->presetsForBank(PresetBank::Amp));
     EXPECT_EQ(helpTitle(presetBar->presetList()), spec::info::my_amp_presets_title);
 
     navigation.view.set(Navigation::View::settings);
     EXPECT_FALSE(header().isVisible());
-    EXPECT_EQ(presetBar->presetList().getParentComponent()->getBounds(), juce::Rectangle<int>(0, 0, 256, 724));
+    EXPECT_EQ(
+        presetBar->presetList().getParentComponent()->getBounds(), juce::Rectangle<int>(0, 0, 256, 724));
     navigation.view.set(Navigation::View::overview);
     EXPECT_TRUE(header().isVisible());
 

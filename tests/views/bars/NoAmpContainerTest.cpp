@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The no-amplifier screen: its column's place in containers of several heights, the help link and
 // the Rescan button with the analytics events they send to the local analytics service.
+#include "views/empty/NoAmpContainer.h"
 #include "assets/Resources.h"
 #include "toolkit/spec/NoAmp.h"
-#include "views/empty/NoAmpContainer.h"
 
 #include "app/AppTestEnvironment.h"
 #include "app/MessageLoop.h"
@@ -48,7 +48,8 @@ TEST_F(NoAmpContainerTest, TheColumnIsCentredAndCutEquallyWhenTheContainerIsLowe
     EXPECT_EQ(column->getBounds(), juce::Rectangle<int>(0, 100, 900, 463));
     EXPECT_EQ(container.title().getBounds(), juce::Rectangle<int>(0, 0, 900, 35));
     EXPECT_EQ(container.picture().getBounds(), juce::Rectangle<int>(0, 35, 900, 298));
-    EXPECT_EQ(container.instruction().getParentComponent()->getBounds(), juce::Rectangle<int>(0, 333, 900, 86));
+    EXPECT_EQ(
+        container.instruction().getParentComponent()->getBounds(), juce::Rectangle<int>(0, 333, 900, 86));
     EXPECT_EQ(container.rescanButton().getBounds().getWidth(), 110);
     EXPECT_EQ(container.rescanButton().getBounds().getHeight(), 44);
 

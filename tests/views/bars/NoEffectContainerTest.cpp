@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The empty effect slot screen on the real signal chain and a simulated amplifier: it follows the
 // focused node, and Add Effect asks for a unit for the node it was last set up with.
-#include "toolkit/spec/NoEffect.h"
 #include "views/empty/NoEffectContainer.h"
+#include "toolkit/spec/NoEffect.h"
 
 #include "ViewBench.h"
 
@@ -83,7 +83,8 @@ TEST_F(NoEffectContainerTest, TheBlockIsCentredAndTheHeaderSitsOnItsBaseline)
     EXPECT_EQ(container->message().getBounds(), juce::Rectangle<int>(0, 0, 420, 76));
     EXPECT_EQ(container->addEffectButton().getWidth(), 140);
     const juce::Font font = container->addEffectButton().getButtonFont();
-    EXPECT_LE(44 + font.getStringWidthFloat(spec::no_effect::add_button_text) + 8, 140.0f) << "room after the text";
+    EXPECT_LE(44 + font.getStringWidthFloat(spec::no_effect::add_button_text) + 8, 140.0f)
+        << "room after the text";
     EXPECT_EQ(container->categoryLabel().getX(), 36);
     EXPECT_EQ(container->categoryLabel().getWidth(), 852 - 36);
 }

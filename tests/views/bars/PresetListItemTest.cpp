@@ -77,7 +77,8 @@ TEST_P(PresetSlotText, ShowsTheSlotInTwoDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, PresetSlotText,
-    ::testing::Values(SlotCase { "first", 0, "01" }, SlotCase { "ninth", 8, "09" }, SlotCase { "last", 59, "60" }),
+    ::testing::Values(
+        SlotCase { "first", 0, "01" }, SlotCase { "ninth", 8, "09" }, SlotCase { "last", 59, "60" }),
     ui::testing::CaseName {});
 
 TEST_F(PresetListItemTest, AChangedPresetStaysRedWhenSelected)
@@ -112,7 +113,8 @@ TEST_F(PresetListItemTest, ReorderModeMovesTheTextsAndShowsBothHandles)
     PresetListItemView& editing = row(4);
     EXPECT_EQ(editing.slotLabel().getX(), 47);
     EXPECT_EQ(editing.nameLabel().getX(), 84);
-    EXPECT_EQ(editing.nameLabel().getRight(), editing.moveHandle().getX() - 6) << "a long name stops before the handle";
+    EXPECT_EQ(editing.nameLabel().getRight(), editing.moveHandle().getX() - 6)
+        << "a long name stops before the handle";
     EXPECT_EQ(editing.clearHandle().getBounds(), juce::Rectangle<int>(16, 13, 19, 19));
     EXPECT_EQ(editing.moveHandle().getBounds(), juce::Rectangle<int>(w - 29, 16, 13, 13));
     EXPECT_TRUE(editing.clearHandle().isVisible());
@@ -151,7 +153,9 @@ TEST_P(PresetDrop, HandsTheDraggedRowsAndTheInsertPositionToTheRowObject)
 {
     std::optional<std::pair<std::vector<int>, int>> dropped;
     auto connection = model.items()[static_cast<std::size_t>(GetParam().row)]->rowsDropped.connect(
-        [&](std::vector<int> rows, int insertIndex) { dropped = { std::move(rows), insertIndex }; });
+        [&](std::vector<int> rows, int insertIndex) {
+            dropped = { std::move(rows), insertIndex };
+        });
     juce::Component source;
     juce::Array<juce::var> rows { 7, 9 };
     row(GetParam().row).itemDropped({ juce::var(rows), &source, { 40, GetParam().y } });

@@ -32,7 +32,9 @@ TEST(RowSheet, PaintsThePresetRows)
     Resources resources;
     ui::testing::ViewSheet sheet(860, 700);
 
-    sheet.heading("PresetListItem in a 255-wide list (rows 44): slot 02 selected, 04 changed, 03 changed and selected", 12);
+    sheet.heading(
+        "PresetListItem in a 255-wide list (rows 44): slot 02 selected, 04 changed, 03 changed and selected",
+        12);
     ui::testing::PresetRows normal(resources, presetNames);
     normal.items()[3]->dirty = true;
     ui::testing::PresetRows chosenChanged(resources, presetNames);
@@ -42,7 +44,8 @@ TEST(RowSheet, PaintsThePresetRows)
     editing.editMode.set(true);
 
     std::vector<std::unique_ptr<ListView>> lists;
-    auto list = [&](ui::testing::PresetRows& model, juce::Rectangle<int> bounds, const juce::String& caption, int selected) {
+    auto list = [&](ui::testing::PresetRows& model, juce::Rectangle<int> bounds, const juce::String& caption,
+                    int selected) {
         lists.push_back(std::make_unique<ListView>());
         ListView& view = *lists.back();
         view.setRowHeight(44);

@@ -11,6 +11,7 @@
 #include "app/PresetsViewModel.h"
 #include "app/SignalChain.h"
 #include "assets/Resources.h"
+#include "toolkit/lookandfeel/VaelLookAndFeel.h"
 #include "views/lists/DeviceListItemView.h"
 #include "views/lists/PresetListItemView.h"
 
@@ -26,10 +27,10 @@ protected:
         start();
         signalChain = std::make_unique<SignalChain>(*manager, *deviceState);
         presets = std::make_unique<PresetsViewModel>(*manager);
-        devices = std::make_unique<DeviceListViewModel>(*manager, *deviceState, *signalChain, *presets, resources,
-            DeviceListViewModel::RowFactories {
-                [] { return std::make_unique<PresetListItemView>(); },
-                [] { return std::make_unique<DeviceListItemView>(); } });
+        devices
+            = std::make_unique<DeviceListViewModel>(*manager, *deviceState, *signalChain, *presets, resources,
+                DeviceListViewModel::RowFactories { [] { return std::make_unique<PresetListItemView>(); },
+                    [] { return std::make_unique<DeviceListItemView>(); } });
         ASSERT_TRUE(pump_posted());
     }
     void TearDown() override
@@ -49,7 +50,8 @@ protected:
         auto amp = usb.plug(sim::AmpModel::BrantorVX25, options);
         EXPECT_TRUE(waitSynchronised(sim::AmpModel::BrantorVX25));
         EXPECT_TRUE(pump_until([&] {
-            return signalChain->canEdit.value() && devices->presetsForBank(PresetBank::Amp).items().size() == 60
+            return signalChain->canEdit.value()
+                && devices->presetsForBank(PresetBank::Amp).items().size() == 60
                 && !devices->presetsForBank(PresetBank::Factory).items().empty();
         }));
         return amp;
@@ -60,6 +62,23 @@ protected:
     std::unique_ptr<SignalChain> signalChain;
     std::unique_ptr<PresetsViewModel> presets;
     std::unique_ptr<DeviceListViewModel> devices;
+};
+
+// The bench for sheets: the editor's look and feel is the default while a test runs.
+class SheetBench : public ViewBench {
+protected:
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        ViewBench::SetUp();
+    }
+    void TearDown() override
+    {
+        ViewBench::TearDown();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    VaelLookAndFeel lookAndFeel;
 };
 
 } // namespace qoru::vael::ui::testing

@@ -33,13 +33,14 @@ void ViewSheet::heading(const juce::String& text, int y)
     captions_.push_back({ text, { 16, y, getWidth() - 32, 20 }, true });
 }
 
-void ViewSheet::place(
-    juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption, juce::Colour backdrop)
+void ViewSheet::place(juce::Component& component, juce::Rectangle<int> bounds, const juce::String& caption,
+    juce::Colour backdrop)
 {
     backdrops_.push_back({ bounds, backdrop });
     addAndMakeVisible(component);
     component.setBounds(bounds);
-    captions_.push_back({ caption, { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
+    captions_.push_back({ caption,
+        { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
 }
 
 void ViewSheet::snapshot(juce::Component& component, juce::Point<int> at, const juce::String& caption)
@@ -54,7 +55,8 @@ void ViewSheet::snapshot(juce::Component& component, juce::Point<int> at, const 
     }
     pictures_.push_back({ image, at });
     const juce::Rectangle<int> bounds(at.x, at.y, component.getWidth(), component.getHeight());
-    captions_.push_back({ caption, { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
+    captions_.push_back({ caption,
+        { bounds.getX(), bounds.getBottom() + 4, juce::jmax(bounds.getWidth(), 300), 16 }, false });
 }
 
 ::testing::AssertionResult ViewSheet::write(const juce::String& name)
@@ -74,8 +76,9 @@ void ViewSheet::paint(juce::Graphics& g)
         g.fillRect(area);
     }
     for (const auto& [image, at] : pictures_)
-        g.drawImage(image, juce::Rectangle<float>(static_cast<float>(at.x), static_cast<float>(at.y),
-            image.getWidth() / 2.0f, image.getHeight() / 2.0f));
+        g.drawImage(image,
+            juce::Rectangle<float>(static_cast<float>(at.x), static_cast<float>(at.y),
+                image.getWidth() / 2.0f, image.getHeight() / 2.0f));
     for (const auto& [text, area, isHeading] : captions_) {
         g.setColour(isHeading ? juce::Colours::white : juce::Colour(0xffd0d0d0));
         g.setFont(isHeading ? 15.0f : 12.0f);
