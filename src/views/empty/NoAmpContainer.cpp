@@ -59,7 +59,7 @@ NoAmpContainer::NoAmpContainer(const Resources& resources, Actions actions)
     helpLink_.setFont(spec::no_amp::help_link_font(), false, juce::Justification::centred);
     helpLink_.setColour(juce::HyperlinkButton::textColourId, spec::global::link_button_text_color);
     helpLink_.setButtonText(spec::no_amp::help_link_text);
-    helpLink_.setURL(spec::no_amp::help_link_url.on(actions_.site));
+    helpLink_.setPage(spec::no_amp::help_link_url.on(actions_.site));
     helpLink_.setTooltip({});
     helpLink_.open = [this](const juce::URL& page) {
         if (actions_.openPage)

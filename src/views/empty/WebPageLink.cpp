@@ -7,10 +7,15 @@ WebPageLink::WebPageLink() = default;
 
 WebPageLink::~WebPageLink() = default;
 
+void WebPageLink::setPage(const juce::URL& page)
+{
+    page_.emplace(page);
+}
+
 void WebPageLink::clicked()
 {
-    if (open)
-        open(getURL());
+    if (open && page_)
+        open(*page_);
 }
 
 } // namespace qoru::vael::ui

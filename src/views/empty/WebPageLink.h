@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 namespace qoru::vael::ui {
 
@@ -18,8 +19,17 @@ public:
     // Opens the page in the desktop's browser; nothing happens while it is empty.
     std::function<void(const juce::URL&)> open;
 
+    // The page the link opens. Kept here rather than in the framework's own URL (setURL), whose
+    // assignment copies an empty memory block through memcpy with null pointers.
+    void setPage(const juce::URL& page);
+    // The page, or null before setPage.
+    const juce::URL* page() const noexcept { return page_ ? &*page_ : nullptr; }
+
 protected:
     void clicked() override;
+
+private:
+    std::optional<juce::URL> page_;
 };
 
 } // namespace qoru::vael::ui
