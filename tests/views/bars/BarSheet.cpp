@@ -64,18 +64,17 @@ TEST_F(BarSheet, PaintsTheNavigationColumns)
     ui::testing::ViewSheet sheet(2200, 800);
     MainNavBar browser(navigation, *devices, resources);
     PresetNavBar presetsColumn(navigation, *devices, resources);
-    juce::Component pair;
+    // The window's own background shows under the Settings row.
+    TalsenComponent pair;
+    pair.background.set(spec::global::background_color);
     pair.setSize(428, 724);
     pair.addAndMakeVisible(browser);
     pair.addAndMakeVisible(presetsColumn);
     browser.setBounds(0, 0, 172, 724);
     presetsColumn.setBounds(172, 0, 256, 724);
-    juce::Colour backdrop = spec::global::background_color;
     int x = 16;
     auto shot = [&](const juce::String& caption) {
         ASSERT_TRUE(pump_posted());
-        juce::Component frame;
-        frame.setSize(428, 724);
         sheet.snapshot(pair, { x, 40 }, caption);
         x += 436;
     };
@@ -92,7 +91,6 @@ TEST_F(BarSheet, PaintsTheNavigationColumns)
     shot("factory bank, Auto-Audition on");
     browser.selectSettings();
     shot("Settings selected (the preset header gives way)");
-    (void)backdrop;
     EXPECT_TRUE(sheet.write("views_nav_bars"));
 }
 
