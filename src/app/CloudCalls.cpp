@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CloudCalls.h"
+
+#include <utility>
+
+namespace qoru::vael::ui {
+
+CloudCalls::Call::Call(std::shared_ptr<State> state)
+    : state_(std::move(state))
+{
+}
+
+CloudCalls::Call::~Call()
+{
+    done();
+}
+
+void CloudCalls::Call::done()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (done_)
+            return;
+        done_ = true;
+    }
+    {
+        std::lock_guard lock(state_->mutex);
+        --state_->count;
+    }
+    state_->ended.notify_all();
+}
+
+CloudCalls::CloudCalls()
+    : state_(std::make_shared<State>())
+{
+}
+
+std::shared_ptr<CloudCalls::Call> CloudCalls::start()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->count;
+    }
+    return std::make_shared<Call>(state_);
+}
+
+bool CloudCalls::waitForNone(std::chrono::milliseconds patience)
+{
+    std::unique_lock lock(state_->mutex);
+    return state_->ended.wait_for(lock, patience, [this] { return state_->count == 0; });
+}
+
+} // namespace qoru::vael::ui

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/PrivateTemporaryFile.h"
+
+#include "base/LogEscape.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qoru::vael::ui {
+
+namespace {
+
+std::string error_text(int error)
+{
+    return std::generic_category().message(error);
+}
+
+// Empty when `folder` is a real folder of this user that nobody else can enter; else why not.
+std::string private_folder_problem(const std::filesystem::path& folder)
+{
+    struct stat info { };
+    if (::lstat(folder.c_str(), &info) != 0)
+        return "it cannot be examined: " + error_text(errno);
+    if (S_ISLNK(info.st_mode))
+        return "it is a symbolic link";
+    if (!S_ISDIR(info.st_mode))
+        return "it is not a folder";
+    if (info.st_uid != ::geteuid())
+        return "it belongs to another user";
+    if ((info.st_mode & 077) != 0)
+        return "other users can reach it";
+    return {};
+}
+
+std::runtime_error unusable(const std::filesystem::path& folder, const std::string& why)
+{
+    return std::runtime_error("The folder for temporary files \"" + folder.string() + "\" cannot be used: " + why);
+}
+
+} // namespace
+
+std::filesystem::path PrivateTemporaryFile::defaultFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && std::filesystem::path(runtime).is_absolute())
+        return std::filesystem::path(runtime) / "TalsenVael";
+    std::error_code ignored;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(ignored);
+    if (temporary.empty())
+        temporary = "/tmp";
+    return temporary / ("TalsenVael-" + std::to_string(::geteuid()));
+}
+
+PrivateTemporaryFile::PrivateTemporaryFile(const std::filesystem::path& folder, const std::string& prefix)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw unusable(folder, error_text(errno));
+    if (const auto problem = private_folder_problem(folder); !problem.empty())
+        throw unusable(folder, problem);
+
+    const std::string pattern = (folder / (prefix + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkostemp creates the name exclusively, with mode 0600.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw unusable(folder, "no file can be made in it: " + error_text(errno));
+    ::close(fd);
+    path_ = name.data();
+}
+
+PrivateTemporaryFile::~PrivateTemporaryFile()
+{
+    std::error_code error;
+    std::filesystem::remove(path_, error);
+    if (error)
+        SPDLOG_WARN("Could not remove the temporary file {}: {}", log_escape(path_), error.message());
+}
+
+void PrivateTemporaryFile::removeLeftovers(const std::filesystem::path& folder, const std::string& prefix)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        std::error_code removal;
+        if (std::filesystem::remove(entry.path(), removal))
+            SPDLOG_INFO("Removed the temporary file {} left by an earlier operation", log_escape(name));
+    }
+}
+
+} // namespace qoru::vael::ui

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qoru::vael::ui {
+
+// A file of its own for one backup or restore: a new name in a folder only this user can reach,
+// removed again when the object goes, whatever the operation's outcome.
+//
+// A backup file holds every preset of the amplifier, so it never goes into a folder other users can
+// list or write (a shared /tmp would let them read it, or plant a file or link at the name).
+class PrivateTemporaryFile {
+public:
+    // The editor's folder for these files: "TalsenVael" in $XDG_RUNTIME_DIR when that is an absolute
+    // path, else "TalsenVael-<uid>" in the system's temporary folder. Not created here.
+    static std::filesystem::path defaultFolder();
+
+    // Creates `folder` (mode 0700) when it is missing, then a new empty file of mode 0600 in it,
+    // named `prefix` followed by six random characters. Throws std::runtime_error when the folder is
+    // not a real folder of this user that nobody else can reach, or the file cannot be made.
+    PrivateTemporaryFile(const std::filesystem::path& folder, const std::string& prefix);
+    // Removes what is at the path (the file, or the file a writer has put in its place).
+    ~PrivateTemporaryFile();
+
+    PrivateTemporaryFile(const PrivateTemporaryFile&) = delete;
+    PrivateTemporaryFile& operator=(const PrivateTemporaryFile&) = delete;
+
+    // The full path.
+    const std::string& path() const { return path_; }
+
+    // Removes every file in `folder` whose name begins with `prefix`: what an editor that ended in
+    // the middle of an operation, or a writer that finished after its operation had given up, left
+    // behind. Call it only while no operation of that prefix runs. Never throws; a missing folder is
+    // no error.
+    static void removeLeftovers(const std::filesystem::path& folder, const std::string& prefix);
+
+private:
+    std::string path_;
+};
+
+} // namespace qoru::vael::ui
