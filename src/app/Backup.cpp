@@ -215,7 +215,10 @@ void Backup::backup(std::string name, std::function<void(std::exception_ptr)> ca
                                 shared->finishBackup(std::current_exception());
                             }
                         } else if (state.status == BackupRestoreState::Failed) {
-                            shared->finishBackup(std::make_exception_ptr(std::runtime_error(state.message)));
+                            // Once uploading, this backup's dump is complete: a failure now is
+                            // another dump's (one that began after an earlier backup gave up).
+                            shared->finishIf([](const BackupOperation& running) { return !running.uploading; },
+                                std::make_exception_ptr(std::runtime_error(state.message)));
                         }
                     });
                 operation.device->backup(operation.temporaryFilePath());

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,23 +67,28 @@ PrivateTemporaryFile::PrivateTemporaryFile(const std::filesystem::path& folder, 
     if (const auto problem = private_folder_problem(folder); !problem.empty())
         throw unusable(folder, problem);
 
-    const std::string pattern = (folder / (prefix + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    // mkostemp creates the name exclusively, with mode 0600.
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw unusable(folder, "no file can be made in it: " + error_text(errno));
+    std::string pattern = (folder / (prefix + "XXXXXX")).string();
+    // mkdtemp makes the folder exclusively, with mode 0700.
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw unusable(folder, "no folder can be made in it: " + error_text(errno));
+    own_ = pattern;
+    path_ = (own_ / "data").string();
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        std::error_code ignored;
+        std::filesystem::remove_all(own_, ignored);
+        throw unusable(folder, "no file can be made in it: " + error_text(error));
+    }
     ::close(fd);
-    path_ = name.data();
 }
 
 PrivateTemporaryFile::~PrivateTemporaryFile()
 {
     std::error_code error;
-    std::filesystem::remove(path_, error);
+    std::filesystem::remove_all(own_, error);
     if (error)
-        SPDLOG_WARN("Could not remove the temporary file {}: {}", log_escape(path_), error.message());
+        SPDLOG_WARN("Could not remove the temporary folder {}: {}", log_escape(own_.string()), error.message());
 }
 
 void PrivateTemporaryFile::removeLeftovers(const std::filesystem::path& folder, const std::string& prefix)
@@ -98,7 +102,7 @@ void PrivateTemporaryFile::removeLeftovers(const std::filesystem::path& folder, 
         if (name.rfind(prefix, 0) != 0)
             continue;
         std::error_code removal;
-        if (std::filesystem::remove(entry.path(), removal))
+        if (std::filesystem::remove_all(entry.path(), removal) > 0)
             SPDLOG_INFO("Removed the temporary file {} left by an earlier operation", log_escape(name));
     }
 }

@@ -6,22 +6,27 @@
 
 namespace qoru::vael::ui {
 
-// A file of its own for one backup or restore: a new name in a folder only this user can reach,
-// removed again when the object goes, whatever the operation's outcome.
+// A file of its own for one backup or restore, in a folder only this user can reach, removed again
+// when the object goes, whatever the operation's outcome.
 //
 // A backup file holds every preset of the amplifier, so it never goes into a folder other users can
 // list or write (a shared /tmp would let them read it, or plant a file or link at the name).
+//
+// The file lives alone in a new folder of its own, and the object removes that folder: a writer that
+// is still at work when its operation has given up (a dump that completes after its time-out) then
+// finds no folder to write into, so it leaves nothing behind.
 class PrivateTemporaryFile {
 public:
     // The editor's folder for these files: "TalsenVael" in $XDG_RUNTIME_DIR when that is an absolute
     // path, else "TalsenVael-<uid>" in the system's temporary folder. Not created here.
     static std::filesystem::path defaultFolder();
 
-    // Creates `folder` (mode 0700) when it is missing, then a new empty file of mode 0600 in it,
-    // named `prefix` followed by six random characters. Throws std::runtime_error when the folder is
-    // not a real folder of this user that nobody else can reach, or the file cannot be made.
+    // Creates `folder` (mode 0700) when it is missing, a new folder in it named `prefix` followed by
+    // six random characters, and a new empty file of mode 0600 in that. Throws std::runtime_error
+    // when `folder` is not a real folder of this user that nobody else can reach, or the file cannot
+    // be made.
     PrivateTemporaryFile(const std::filesystem::path& folder, const std::string& prefix);
-    // Removes what is at the path (the file, or the file a writer has put in its place).
+    // Removes the file's folder with whatever is in it.
     ~PrivateTemporaryFile();
 
     PrivateTemporaryFile(const PrivateTemporaryFile&) = delete;
@@ -30,13 +35,13 @@ public:
     // The full path.
     const std::string& path() const { return path_; }
 
-    // Removes every file in `folder` whose name begins with `prefix`: what an editor that ended in
-    // the middle of an operation, or a writer that finished after its operation had given up, left
-    // behind. Call it only while no operation of that prefix runs. Never throws; a missing folder is
-    // no error.
+    // Removes everything in `folder` whose name begins with `prefix`: what an editor that ended in
+    // the middle of an operation left behind. Call it only while no operation of that prefix runs.
+    // Never throws; a missing folder is no error.
     static void removeLeftovers(const std::filesystem::path& folder, const std::string& prefix);
 
 private:
+    std::filesystem::path own_;
     std::string path_;
 };
 
