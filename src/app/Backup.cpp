@@ -60,6 +60,40 @@ struct Backup::Shared {
     std::uint64_t lastSerial = 0; // guarded by mutex
 };
 
+// Fires once, on the message thread, a dump time-out after the request that started it.
+class Backup::DumpDeadline final : private juce::Timer {
+public:
+    explicit DumpDeadline(std::shared_ptr<Shared> shared)
+        : shared_(std::move(shared))
+    {
+    }
+    ~DumpDeadline() override { stopTimer(); }
+
+    void start(std::uint64_t serial)
+    {
+        serial_ = serial;
+        startTimer(static_cast<int>(shared_->options.dumpTimeout.count()));
+    }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        shared_->finishIf(
+            [this](const BackupOperation& running) {
+                if (running.serial != serial_ || running.uploading)
+                    return false;
+                SPDLOG_ERROR("Backup: the amplifier's dump did not complete within {} ms",
+                    shared_->options.dumpTimeout.count());
+                return true;
+            },
+            std::make_exception_ptr(std::runtime_error(dumpTimedOutText)));
+    }
+
+    const std::shared_ptr<Shared> shared_;
+    std::uint64_t serial_ = 0;
+};
+
 Backup::BackupOperation::BackupOperation(const interface::DeviceInfo& info,
     std::shared_ptr<interface::VaelDeviceBase> facade, void* token, std::function<void(std::exception_ptr)> done,
     const std::filesystem::path& folder)
@@ -113,8 +147,12 @@ void Backup::Shared::finishIf(const std::function<bool(const BackupOperation&)>&
     if (!ended)
         return;
     auto callback = std::move(ended->callback);
-    ended.reset(); // removes the file, ends the subscription, lets go of the facade
-    poster.post([callback = std::move(callback), error] {
+    // The facade is let go on the message thread: this may run on the facade's own model thread,
+    // where the last reference must not go.
+    auto facade = std::move(ended->device);
+    ended.reset(); // removes the file, ends the subscription
+    poster.post([callback = std::move(callback), error, facade = std::move(facade)]() mutable {
+        facade.reset();
         if (callback)
             callback(error);
     });
@@ -133,6 +171,7 @@ Backup::Backup(DeviceState& deviceState, interface::VaelDeviceConnectionManager&
     , availability_(dependency_binding(available, std::tie(deviceState.connected, account.loggedIn),
           [](bool connected, bool loggedIn) { return connected && loggedIn; }))
     , disconnectionWatch_(manager.observable(), this)
+    , dumpDeadline_(std::make_unique<DumpDeadline>(shared_))
 {
     PrivateTemporaryFile::removeLeftovers(shared_->options.folder, filePrefix);
     manager_.observable().subscribeOnDisconnection(this, [shared = shared_](const interface::DeviceInfo& device) {
@@ -147,6 +186,7 @@ Backup::Backup(DeviceState& deviceState, interface::VaelDeviceConnectionManager&
 
 Backup::~Backup()
 {
+    dumpDeadline_.reset();
     liveness_.end();
     manager_.observable().unsubscribe(this);
     // Destroyed without its callback: its file goes, its subscription ends.
@@ -230,21 +270,7 @@ void Backup::backup(std::string name, std::function<void(std::exception_ptr)> ca
     }
 
     if (started) {
-        juce::Timer::callAfterDelay(static_cast<int>(shared_->options.dumpTimeout.count()),
-            [weak = std::weak_ptr<Shared>(shared_), serial] {
-                const auto shared = weak.lock();
-                if (!shared)
-                    return;
-                shared->finishIf(
-                    [serial, &shared](const BackupOperation& running) {
-                        if (running.serial != serial || running.uploading)
-                            return false;
-                        SPDLOG_ERROR("Backup: the amplifier's dump did not complete within {} ms",
-                            shared->options.dumpTimeout.count());
-                        return true;
-                    },
-                    std::make_exception_ptr(std::runtime_error(dumpTimedOutText)));
-            });
+        dumpDeadline_->start(serial);
         return;
     }
     if (serial != 0) {

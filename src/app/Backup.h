@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace qoru::vael::interface {
@@ -99,6 +98,7 @@ public:
     // backup(name, ...) with a callback that emits backupFinished.
     void backup(std::string name);
 
+private:
     // One running backup.
     struct BackupOperation {
         BackupOperation(const interface::DeviceInfo& info, std::shared_ptr<interface::VaelDeviceBase> facade,
@@ -123,8 +123,8 @@ public:
         bool uploading = false;
     };
 
-private:
     struct Shared;
+    class DumpDeadline;
 
     Liveness liveness_;
     const Liveness::Poster poster_ = liveness_.poster();
@@ -133,6 +133,8 @@ private:
     interface::VaelDeviceConnectionManager& manager_;
     TemporaryBinding availability_;
     Unsubscribe disconnectionWatch_;
+    // Ends a dump that takes too long; a timer of the message thread, stopped when this goes.
+    std::unique_ptr<DumpDeadline> dumpDeadline_;
 };
 
 } // namespace qoru::vael::ui
