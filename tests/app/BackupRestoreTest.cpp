@@ -228,6 +228,21 @@ public:
         return own;
     }
 
+    // A backup of the connected amplifier made through a workflow of its own folder; its timestamp.
+    std::uint64_t backUpElsewhere()
+    {
+        qoru::testing::ScratchDirectory other { "vael-backup-other" };
+        Backup::Options options;
+        options.folder = other.path();
+        Backup elsewhere(*deviceState, *manager, *account, options);
+        Results done;
+        elsewhere.backup("Elsewhere", done.callback());
+        EXPECT_TRUE(done.arrived());
+        EXPECT_EQ(done.texts, (std::vector<std::string> { "" }));
+        const auto own = stored();
+        return own.empty() ? 0 : own.back().timestamp;
+    }
+
     // Starts a backup whose upload the service answers only after `delay`, and waits until the
     // upload has arrived there.
     void backUpSlowly(std::chrono::milliseconds delay, Results& done)
@@ -484,6 +499,29 @@ TEST_F(CloudBench, ABackupThatGoesDuringItsDumpLeavesNoFile)
     EXPECT_EQ(states.count(BackupRestoreState::Backup, BackupRestoreState::Failed), 1u);
     pump_posted();
     EXPECT_TRUE(done.texts.empty());
+}
+
+TEST_F(CloudBench, AFolderOtherUsersCanReachTakesNoBackup)
+{
+    std::filesystem::create_directories(folder());
+    std::filesystem::permissions(folder(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+            | std::filesystem::perms::others_exec);
+    const auto amp = connect(AmpModel::BrantorVX25);
+    ASSERT_NO_FATAL_FAILURE(build());
+    const auto timestamp = backUpElsewhere();
+
+    Results backedUp;
+    backupFlow->backup("Exposed", backedUp.callback());
+    Results restored;
+    restoreFlow->restore(timestamp, restored.callback());
+    ASSERT_TRUE(backedUp.arrived());
+    ASSERT_TRUE(restored.arrived());
+    const std::string refused = "The folder for temporary files \"" + folder().string()
+        + "\" cannot be used: other users can reach it";
+    EXPECT_EQ(backedUp.texts, (std::vector<std::string> { refused }));
+    EXPECT_EQ(restored.texts, (std::vector<std::string> { refused }));
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 // --- Restore ---
