@@ -243,6 +243,17 @@ public:
         return own.empty() ? 0 : own.back().timestamp;
     }
 
+    // Restores `timestamp` onto an amplifier that answers slowly, and waits until the facade has
+    // started (the step subscribes before the facade publishes its started state), so the step then
+    // waits on its cloud thread for seconds.
+    void restoreSlowly(const Amp& amp, std::uint64_t timestamp, const FacadeStates& states, Results& done)
+    {
+        amp.amp->setAnswerDelay(40ms);
+        restoreFlow->restore(timestamp, done.callback());
+        ASSERT_TRUE(
+            pump_until([&] { return states.count(BackupRestoreState::Restore, BackupRestoreState::Started) == 1; }));
+    }
+
     // Starts a backup whose upload the service answers only after `delay`, and waits until the
     // upload has arrived there.
     void backUpSlowly(std::chrono::milliseconds delay, Results& done)
@@ -631,11 +642,8 @@ TEST_F(CloudBench, OnlyTheFirstEndOfARestoreCounts)
     ASSERT_NO_FATAL_FAILURE(build());
     const auto timestamp = backUp();
     FacadeStates states(facade());
-    amp.amp->setAnswerDelay(40ms);
     Results done;
-    restoreFlow->restore(timestamp, done.callback());
-    // The step subscribes before the facade publishes its started state.
-    ASSERT_TRUE(pump_until([&] { return states.count(BackupRestoreState::Restore, BackupRestoreState::Started) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(restoreSlowly(amp, timestamp, states, done));
     states.publish(BackupRestoreState::Backup, BackupRestoreState::Failed, "a backup's end");
     states.publish(BackupRestoreState::Restore, BackupRestoreState::Failed, "the first end");
     states.publish(BackupRestoreState::Restore, BackupRestoreState::Succeeded);
@@ -653,10 +661,8 @@ TEST_F(CloudBench, ARestoreThatGoesWhileTheAmplifierWorksCallsNobody)
     ASSERT_NO_FATAL_FAILURE(build());
     const auto timestamp = backUp();
     FacadeStates states(facade());
-    amp.amp->setAnswerDelay(40ms);
     Results done;
-    restoreFlow->restore(timestamp, done.callback());
-    ASSERT_TRUE(pump_until([&] { return states.count(BackupRestoreState::Restore, BackupRestoreState::Started) == 1; }));
+    ASSERT_NO_FATAL_FAILURE(restoreSlowly(amp, timestamp, states, done));
     // Cancels the step waiting on the cloud thread and waits for it.
     restoreFlow.reset();
     EXPECT_EQ(leftovers(), 0u);
