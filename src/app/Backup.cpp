@@ -42,7 +42,10 @@ struct Backup::Shared {
     // The dump is complete: hands the file to the cloud client. Device model's thread.
     void uploadBackup(const std::shared_ptr<Shared>& self);
     // Ends the running operation, if any, and posts its callback with `error`. Any thread.
-    void finishBackup(std::exception_ptr error) { finishIf([](const BackupOperation&) { return true; }, error); }
+    void finishBackup(std::exception_ptr error)
+    {
+        finishIf([](const BackupOperation&) { return true; }, error);
+    }
     // As finishBackup, for an operation that `ends` accepts; any other is left running.
     void finishIf(const std::function<bool(const BackupOperation&)>& ends, std::exception_ptr error);
     // The running operation when `ends` accepts it, taken out under the lock, so that it is destroyed
@@ -95,8 +98,8 @@ private:
 };
 
 Backup::BackupOperation::BackupOperation(const interface::DeviceInfo& info,
-    std::shared_ptr<interface::VaelDeviceBase> facade, void* token, std::function<void(std::exception_ptr)> done,
-    const std::filesystem::path& folder)
+    std::shared_ptr<interface::VaelDeviceBase> facade, void* token,
+    std::function<void(std::exception_ptr)> done, const std::filesystem::path& folder)
     : deviceInfo(info)
     , device(std::move(facade))
     , callback(std::move(done))
@@ -141,7 +144,8 @@ void Backup::Shared::uploadBackup(const std::shared_ptr<Shared>& self)
     });
 }
 
-void Backup::Shared::finishIf(const std::function<bool(const BackupOperation&)>& ends, std::exception_ptr error)
+void Backup::Shared::finishIf(
+    const std::function<bool(const BackupOperation&)>& ends, std::exception_ptr error)
 {
     auto ended = takeOperation(ends);
     if (!ended)
@@ -158,13 +162,14 @@ void Backup::Shared::finishIf(const std::function<bool(const BackupOperation&)>&
     });
 }
 
-Backup::Backup(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account)
+Backup::Backup(
+    DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account)
     : Backup(deviceState, manager, account, Options {})
 {
 }
 
-Backup::Backup(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account,
-    Options options)
+Backup::Backup(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
+    TalsenConnect& account, Options options)
     : shared_(std::make_shared<Shared>(account, std::move(options), liveness_.poster()))
     , deviceState_(deviceState)
     , manager_(manager)
@@ -174,14 +179,15 @@ Backup::Backup(DeviceState& deviceState, interface::VaelDeviceConnectionManager&
     , dumpDeadline_(std::make_unique<DumpDeadline>(shared_))
 {
     PrivateTemporaryFile::removeLeftovers(shared_->options.folder, filePrefix);
-    manager_.observable().subscribeOnDisconnection(this, [shared = shared_](const interface::DeviceInfo& device) {
-        // Once uploading, the dump is safe in its file: the upload's own result counts.
-        shared->finishIf(
-            [&device](const BackupOperation& running) {
-                return !running.uploading && running.deviceInfo == device;
-            },
-            std::make_exception_ptr(std::runtime_error(disconnectedText)));
-    });
+    manager_.observable().subscribeOnDisconnection(
+        this, [shared = shared_](const interface::DeviceInfo& device) {
+            // Once uploading, the dump is safe in its file: the upload's own result counts.
+            shared->finishIf(
+                [&device](const BackupOperation& running) {
+                    return !running.uploading && running.deviceInfo == device;
+                },
+                std::make_exception_ptr(std::runtime_error(disconnectedText)));
+        });
 }
 
 Backup::~Backup()
@@ -257,7 +263,8 @@ void Backup::backup(std::string name, std::function<void(std::exception_ptr)> ca
                         } else if (state.status == BackupRestoreState::Failed) {
                             // Once uploading, this backup's dump is complete: a failure now is
                             // another dump's (one that began after an earlier backup gave up).
-                            shared->finishIf([](const BackupOperation& running) { return !running.uploading; },
+                            shared->finishIf(
+                                [](const BackupOperation& running) { return !running.uploading; },
                                 std::make_exception_ptr(std::runtime_error(state.message)));
                         }
                     });

@@ -43,7 +43,8 @@ std::string private_folder_problem(const std::filesystem::path& folder)
 
 std::runtime_error unusable(const std::filesystem::path& folder, const std::string& why)
 {
-    return std::runtime_error("The folder for temporary files \"" + folder.string() + "\" cannot be used: " + why);
+    return std::runtime_error(
+        "The folder for temporary files \"" + folder.string() + "\" cannot be used: " + why);
 }
 
 } // namespace
@@ -88,7 +89,8 @@ PrivateTemporaryFile::~PrivateTemporaryFile()
     std::error_code error;
     std::filesystem::remove_all(own_, error);
     if (error)
-        SPDLOG_WARN("Could not remove the temporary folder {}: {}", log_escape(own_.string()), error.message());
+        SPDLOG_WARN(
+            "Could not remove the temporary folder {}: {}", log_escape(own_.string()), error.message());
 }
 
 void PrivateTemporaryFile::removeLeftovers(const std::filesystem::path& folder, const std::string& prefix)

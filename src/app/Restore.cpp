@@ -55,13 +55,14 @@ struct Restore::Shared {
     int steps = 0; // the steps running now; guarded by mutex
 };
 
-Restore::Restore(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account)
+Restore::Restore(
+    DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account)
     : Restore(deviceState, manager, account, Options {})
 {
 }
 
-Restore::Restore(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account,
-    Options options)
+Restore::Restore(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
+    TalsenConnect& account, Options options)
     : shared_(std::make_shared<Shared>(manager, std::move(options), liveness_.poster()))
     , cloud_(std::make_unique<connect::vael::VaelBackup>(account.session()))
     , deviceState_(deviceState)
@@ -158,17 +159,18 @@ void Restore::remove(unsigned long long timestamp)
 void Restore::remove(unsigned long long timestamp, Callback callback)
 {
     try {
-        cloud_->remove(timestamp, [poster = poster_, callback, call = requests_.start()](std::exception_ptr error) {
-            finishRestore(poster, callback, error);
-            call->done();
-        });
+        cloud_->remove(
+            timestamp, [poster = poster_, callback, call = requests_.start()](std::exception_ptr error) {
+                finishRestore(poster, callback, error);
+                call->done();
+            });
     } catch (...) {
         finishRestore(poster_, callback, std::current_exception());
     }
 }
 
-void Restore::applyRestoreToAmp(
-    const std::shared_ptr<Shared>& shared, const Callback& callback, const Item& item, std::unique_ptr<std::istream> data)
+void Restore::applyRestoreToAmp(const std::shared_ptr<Shared>& shared, const Callback& callback,
+    const Item& item, std::unique_ptr<std::istream> data)
 {
     {
         std::lock_guard lock(shared->mutex);
@@ -197,19 +199,21 @@ void Restore::applyRestoreToAmp(
             std::exception_ptr failure;
         } settled;
         auto& streams = facade->observable();
-        streams.subscribeBackupRestoreState(&settled, [&shared = *shared, &settled](const BackupRestoreState& state) {
-            if (state.operation != BackupRestoreState::Restore || state.status == BackupRestoreState::Started)
-                return;
-            {
-                std::lock_guard lock(shared.mutex);
-                if (settled.settled)
+        streams.subscribeBackupRestoreState(
+            &settled, [&shared = *shared, &settled](const BackupRestoreState& state) {
+                if (state.operation != BackupRestoreState::Restore
+                    || state.status == BackupRestoreState::Started)
                     return;
-                settled.settled = true;
-                if (state.status != BackupRestoreState::Succeeded)
-                    settled.failure = std::make_exception_ptr(std::runtime_error(state.message));
-            }
-            shared.changed.notify_all();
-        });
+                {
+                    std::lock_guard lock(shared.mutex);
+                    if (settled.settled)
+                        return;
+                    settled.settled = true;
+                    if (state.status != BackupRestoreState::Succeeded)
+                        settled.failure = std::make_exception_ptr(std::runtime_error(state.message));
+                }
+                shared.changed.notify_all();
+            });
         const Unsubscribe subscription(streams, &settled);
 
         const auto deadline = std::chrono::steady_clock::now() + shared->options.restoreWait;
@@ -250,7 +254,8 @@ void Restore::writeDataToFile(const std::string& path, std::unique_ptr<std::istr
         throw std::runtime_error("Failed to write the backup into its temporary file");
 }
 
-void Restore::finishRestore(const Liveness::Poster& poster, const Callback& callback, std::exception_ptr error)
+void Restore::finishRestore(
+    const Liveness::Poster& poster, const Callback& callback, std::exception_ptr error)
 {
     poster.post([callback, error] {
         if (callback)

@@ -69,7 +69,8 @@ public:
     // The prefix of the fetched files' names.
     static constexpr char filePrefix[] = "restore-";
 
-    Restore(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account);
+    Restore(
+        DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account);
     Restore(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager, TalsenConnect& account,
         Options options);
     ~Restore();
@@ -103,12 +104,13 @@ private:
     // The connected amplifier's family; throws notConnectedText or cannotLockText.
     interface::Device getCurrentDeviceFamily();
     // The amplifier step of a restore, on the cloud-client thread that fetched the backup.
-    static void applyRestoreToAmp(
-        const std::shared_ptr<Shared>& shared, const Callback& callback, const Item& item, std::unique_ptr<std::istream> data);
+    static void applyRestoreToAmp(const std::shared_ptr<Shared>& shared, const Callback& callback,
+        const Item& item, std::unique_ptr<std::istream> data);
     // Writes the whole stream into the file; throws cannotWriteText when it cannot be opened.
     static void writeDataToFile(const std::string& path, std::unique_ptr<std::istream> data);
     // Posts callback(error) to the message thread. Any thread.
-    static void finishRestore(const Liveness::Poster& poster, const Callback& callback, std::exception_ptr error);
+    static void finishRestore(
+        const Liveness::Poster& poster, const Callback& callback, std::exception_ptr error);
 
     Liveness liveness_;
     const Liveness::Poster poster_ = liveness_.poster();

@@ -43,9 +43,10 @@ Settings::Settings(interface::VaelDeviceConnectionManager& manager, PresetsViewM
             subscribeDevice();
     });
     // The keep-alive disconnects from a thread of the facade: posted like every report.
-    manager_.observable().subscribeOnDisconnection(this, [poster = poster_, this](const interface::DeviceInfo&) {
-        poster.post([this] { saving.set(false); });
-    });
+    manager_.observable().subscribeOnDisconnection(
+        this, [poster = poster_, this](const interface::DeviceInfo&) {
+            poster.post([this] { saving.set(false); });
+        });
 
     presetsChanged_ = presets_.presets.connect([this](const auto&) { qaSlotsChanged(); });
 }
@@ -59,9 +60,8 @@ void Settings::subscribeDevice()
         return;
     facadeSubscriptions_.follow(facade);
     auto& streams = facade->observable();
-    streams.subscribeUsbGain(this, [poster = poster_, this](float gain) {
-        poster.post([this, gain] { onUsbGain(gain); });
-    });
+    streams.subscribeUsbGain(
+        this, [poster = poster_, this](float gain) { poster.post([this, gain] { onUsbGain(gain); }); });
     streams.subscribeQASlots(this, [poster = poster_, this](const interface::QASlots& report) {
         poster.post([this, slots = report.slots]() mutable { onQaSlots(std::move(slots)); });
     });
@@ -119,7 +119,8 @@ std::string Settings::presetNameForQaSlot(unsigned long slot) const
     std::string number = std::to_string(value.index + 1);
     if (number.size() < 2)
         number.insert(number.begin(), 2 - number.size(), '0');
-    return number + ": " + cached[static_cast<std::size_t>(value.index)].presetInfo().presetName().displayName();
+    return number + ": "
+        + cached[static_cast<std::size_t>(value.index)].presetInfo().presetName().displayName();
 }
 
 void Settings::browsePresetForQaSlot(unsigned long slot)

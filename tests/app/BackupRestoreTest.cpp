@@ -68,11 +68,15 @@ struct Results {
     std::function<void(std::exception_ptr)> callback()
     {
         return [this](std::exception_ptr error) {
-            onMessageThread = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
+            onMessageThread
+                = onMessageThread && juce::MessageManager::getInstance()->isThisTheMessageThread();
             texts.push_back(get_exception_message(error));
         };
     }
-    bool arrived(std::size_t count = 1) { return pump_until([&] { return texts.size() >= count; }); }
+    bool arrived(std::size_t count = 1)
+    {
+        return pump_until([&] { return texts.size() >= count; });
+    }
 
     std::vector<std::string> texts;
     bool onMessageThread = true;
@@ -113,7 +117,8 @@ public:
     }
     void publish(std::int32_t operation, std::int32_t status, std::string message = {})
     {
-        facade_->observable().notifyBackupRestoreState(BackupRestoreState { operation, status, std::move(message) });
+        facade_->observable().notifyBackupRestoreState(
+            BackupRestoreState { operation, status, std::move(message) });
     }
 
 private:
@@ -139,7 +144,8 @@ public:
     void SetUp() override
     {
         AmpBench::SetUp();
-        cloud.setAccountId("backups-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        cloud.setAccountId(
+            "backups-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         cloud.setBackupPageSize(10);
         cloud.productApi().clearScripts();
         cloud.productApi().clearRequests();
@@ -150,7 +156,7 @@ public:
         auto redirecting = std::make_unique<RedirectingBrowser>();
         browser = redirecting.get();
         desktop.browser = std::move(redirecting);
-        desktop.warningBox = [](const std::string&, const std::string&) { };
+        desktop.warningBox = [](const std::string&, const std::string&) {};
         account = std::make_unique<TalsenConnect>(std::move(desktop));
     }
 
@@ -250,8 +256,8 @@ public:
     {
         amp.amp->setAnswerDelay(40ms);
         restoreFlow->restore(timestamp, done.callback());
-        ASSERT_TRUE(
-            pump_until([&] { return states.count(BackupRestoreState::Restore, BackupRestoreState::Started) == 1; }));
+        ASSERT_TRUE(pump_until(
+            [&] { return states.count(BackupRestoreState::Restore, BackupRestoreState::Started) == 1; }));
     }
 
     // Starts a backup whose upload the service answers only after `delay`, and waits until the
@@ -276,9 +282,10 @@ public:
     // The fetch reply of a stored backup, as the product API sends it.
     static std::string fetchReply(const sim::SimCloud::Backup& backup)
     {
-        return nlohmann::json { { "title", backup.title }, { "product-family", backup.productFamily },
-            { "timestamp", backup.timestamp }, { "data", backup.data } }
-            .dump();
+        return nlohmann::json {
+            { "title", backup.title }, { "product-family", backup.productFamily },
+            { "timestamp", backup.timestamp }, { "data", backup.data }
+        }.dump();
     }
 
     sim::SimCloud& cloud = AppTestEnvironment::get().services();
@@ -314,10 +321,11 @@ TEST_F(CloudBench, ABackupRestoredOntoAnotherAmplifierGivesItEveryPreset)
     ASSERT_NO_FATAL_FAILURE(unplug(first));
     const auto second = connect(AmpModel::BrantorVX50, sim::PresetFill::Empty);
     std::vector<Restore::Item> listed;
-    restoreFlow->getListOfBackups(0, [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long) {
-        EXPECT_EQ(get_exception_message(error), "");
-        listed = items;
-    });
+    restoreFlow->getListOfBackups(
+        0, [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long) {
+            EXPECT_EQ(get_exception_message(error), "");
+            listed = items;
+        });
     ASSERT_TRUE(pump_until([&] { return !listed.empty(); }));
     ASSERT_EQ(listed[0].title, "Before the gig");
 
@@ -406,14 +414,14 @@ TEST_P(BackupOutcome, ReportsOnceOnTheMessageThreadAndCleansUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackupOutcome,
-    ::testing::Values(
-        BackupCase { "NotConnected", false, nullptr, nullptr, Backup::notConnectedText, false },
+    ::testing::Values(BackupCase { "NotConnected", false, nullptr, nullptr, Backup::notConnectedText, false },
         BackupCase { "DumpFailed", true, [](CloudBench&, const Amp& amp) { amp.amp->setAnswerDelay(400ms); },
             [](CloudBench& bench, const Amp&) { static_cast<BackupOutcome&>(bench).blockTheDump(); },
             "BackupVX could not open*", true },
         BackupCase { "UploadRefused", true,
             [](CloudBench& bench, const Amp&) {
-                bench.cloud.productApi().script("POST", "/vael-backup/save", sim::ScriptedReply::json(500, "{}"));
+                bench.cloud.productApi().script(
+                    "POST", "/vael-backup/save", sim::ScriptedReply::json(500, "{}"));
             },
             nullptr, "Request did not succeed. 500*", true },
         BackupCase { "SameAmplifierDisconnects", true,
@@ -421,12 +429,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupOutcome,
             [](CloudBench& bench, const Amp& amp) { bench.pullOut(amp); }, Backup::disconnectedText, false },
         BackupCase { "AnotherAmplifierDisconnects", true,
             [](CloudBench&, const Amp& amp) { amp.amp->setAnswerDelay(200ms); },
-            [](CloudBench& bench, const Amp&) { bench.reportAnotherDisconnection(); },
-            "", false },
+            [](CloudBench& bench, const Amp&) { bench.reportAnotherDisconnection(); }, "", false },
         BackupCase { "DumpTooSlow", true,
             // The dump begins only after the time-out, and then finds its folder gone.
-            [](CloudBench&, const Amp& amp) { amp.amp->setAnswerDelay(800ms); }, nullptr, Backup::dumpTimedOutText,
-            true, 300ms }),
+            [](CloudBench&, const Amp& amp) { amp.amp->setAnswerDelay(800ms); }, nullptr,
+            Backup::dumpTimedOutText, true, 300ms }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CloudBench, ASecondRequestWhileOneRunsIsRefusedAndTheFirstGoesOn)
@@ -515,7 +522,8 @@ TEST_F(CloudBench, ABackupThatGoesDuringItsDumpLeavesNoFile)
 TEST_F(CloudBench, AFolderOtherUsersCanReachTakesNoBackup)
 {
     std::filesystem::create_directories(folder());
-    std::filesystem::permissions(folder(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+    std::filesystem::permissions(folder(),
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read
             | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
             | std::filesystem::perms::others_exec);
     const auto amp = connect(AmpModel::BrantorVX25);
@@ -600,7 +608,8 @@ TEST_P(RestoreOutcome, ReportsOnceOnTheMessageThreadAndCleansUp)
     EXPECT_TRUE(done.onMessageThread);
     const std::string expected = c.expected;
     EXPECT_TRUE(matches(done.texts[0], expected)) << done.texts[0];
-    EXPECT_EQ(states.count(BackupRestoreState::Restore, BackupRestoreState::Started), c.reachesTheAmplifier ? 1u : 0u);
+    EXPECT_EQ(states.count(BackupRestoreState::Restore, BackupRestoreState::Started),
+        c.reachesTheAmplifier ? 1u : 0u);
 
     // The facade's own end comes later, or has come: it settles nothing a second time.
     if (c.reachesTheAmplifier) {
@@ -625,7 +634,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoreOutcome,
             },
             [](CloudBench& bench, const Amp& amp) { bench.unplug(amp); }, Restore::notConnectedText, false },
         RestoreCase { "OtherFamily",
-            [](CloudBench& bench, const Amp& amp) { return static_cast<RestoreOutcome&>(bench).dravikBackup(amp); },
+            [](CloudBench& bench, const Amp& amp) {
+                return static_cast<RestoreOutcome&>(bench).dravikBackup(amp);
+            },
             nullptr, "Product Family does not match. Cannot restore this backup.", true },
         RestoreCase { "AmplifierTooSlow",
             [](CloudBench& bench, const Amp& amp) {
@@ -677,16 +688,18 @@ TEST_F(CloudBench, TheListComesInPagesOfTheConnectedFamily)
     ASSERT_NO_FATAL_FAILURE(build());
     // Without an amplifier: the connection error, no items.
     std::vector<std::tuple<std::string, std::size_t, unsigned long long>> pages;
-    const auto record = [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long next) {
-        EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
-        pages.emplace_back(get_exception_message(error), items.size(), next);
-    };
+    const auto record
+        = [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long next) {
+              EXPECT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+              pages.emplace_back(get_exception_message(error), items.size(), next);
+          };
     restoreFlow->getListOfBackups(0, record);
     ASSERT_TRUE(pump_until([&] { return pages.size() == 1; }));
     EXPECT_EQ(pages[0], std::make_tuple(std::string(Restore::notConnectedText), std::size_t { 0 }, 0ull));
 
     for (std::uint64_t t = 1; t <= 5; ++t)
-        cloud.addBackup({ 1000 + t, cloud.accountId(), "Brantor " + std::to_string(t), "brantor-vx", "AAAA" });
+        cloud.addBackup(
+            { 1000 + t, cloud.accountId(), "Brantor " + std::to_string(t), "brantor-vx", "AAAA" });
     cloud.addBackup({ 1006, cloud.accountId(), "Dravik", "dravik-vx", "AAAA" });
     cloud.setBackupPageSize(2);
     connect(AmpModel::BrantorVX40s);
@@ -695,16 +708,18 @@ TEST_F(CloudBench, TheListComesInPagesOfTheConnectedFamily)
     unsigned long long next = 0;
     do {
         bool arrived = false;
-        restoreFlow->getListOfBackups(next, [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long following) {
-            EXPECT_EQ(get_exception_message(error), "");
-            for (const auto& item : items)
-                titles.push_back(item.title);
-            next = following;
-            arrived = true;
-        });
+        restoreFlow->getListOfBackups(next,
+            [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long following) {
+                EXPECT_EQ(get_exception_message(error), "");
+                for (const auto& item : items)
+                    titles.push_back(item.title);
+                next = following;
+                arrived = true;
+            });
         ASSERT_TRUE(pump_until([&] { return arrived; }));
     } while (next != 0 && titles.size() < 10);
-    EXPECT_EQ(titles, (std::vector<std::string> { "Brantor 5", "Brantor 4", "Brantor 3", "Brantor 2", "Brantor 1" }));
+    EXPECT_EQ(titles,
+        (std::vector<std::string> { "Brantor 5", "Brantor 4", "Brantor 3", "Brantor 2", "Brantor 1" }));
 }
 
 TEST_F(CloudBench, ARemovalNeedsNoAmplifier)
@@ -765,9 +780,9 @@ TEST(BackupNames, ShowLocalTimeOnATwelveHourClock)
     EXPECT_EQ(timestamp_to_string(local_time(1999, 12, 31, 23, 59, 59)), "1999-12-31 11:59:59 PM");
 
     const auto seconds = [] {
-        return static_cast<unsigned long long>(
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
+        return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+                                                   .count());
     };
     const auto before = seconds();
     const auto name = new_backup_name();

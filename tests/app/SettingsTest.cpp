@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <tuple>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qoru::vael::ui {
@@ -30,9 +30,9 @@ using sim::AmpModel;
 using testing::AppTestEnvironment;
 using testing::Counted;
 using testing::Emissions;
-using testing::Recorded;
 using testing::pump_posted;
 using testing::pump_until;
+using testing::Recorded;
 
 class SettingsOnAmps : public testing::AmpBench {
 protected:
@@ -60,7 +60,8 @@ protected:
         start();
         EXPECT_TRUE(waitSynchronised(model));
         EXPECT_TRUE(pump_until([&] {
-            return presets->presets.value().size() == 60 && settings->qaSlotCount.value() == amp.amp->qaSlotCount();
+            return presets->presets.value().size() == 60
+                && settings->qaSlotCount.value() == amp.amp->qaSlotCount();
         }));
         return amp;
     }
@@ -68,13 +69,18 @@ protected:
     // A quick-access report as the connected amplifier's model publishes it.
     void report(std::vector<AmpIndex> slots)
     {
-        manager->currentVaelDevice().lock()->observable().notifyQASlots(interface::QASlots { std::move(slots) });
+        manager->currentVaelDevice().lock()->observable().notifyQASlots(
+            interface::QASlots { std::move(slots) });
         pump_posted();
     }
 
     std::string presetName(int slot) const
     {
-        return presets->presets.value().at(static_cast<std::size_t>(slot)).presetInfo().presetName().displayName();
+        return presets->presets.value()
+            .at(static_cast<std::size_t>(slot))
+            .presetInfo()
+            .presetName()
+            .displayName();
     }
 
     std::unique_ptr<PresetsViewModel> presets;
@@ -104,7 +110,8 @@ TEST_P(QuickAccessNames, NameTheBankAndTheLetter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, QuickAccessNames,
-    ::testing::Values(SlotNameCase { "First", 0, "BANK 1: A", "A" }, SlotNameCase { "EndOfBank1", 3, "BANK 1: D", "D" },
+    ::testing::Values(SlotNameCase { "First", 0, "BANK 1: A", "A" },
+        SlotNameCase { "EndOfBank1", 3, "BANK 1: D", "D" },
         SlotNameCase { "StartOfBank2", 4, "BANK 2: A", "A" }, SlotNameCase { "Fifth", 5, "BANK 2: B", "B" },
         SlotNameCase { "EndOfBank2", 7, "BANK 2: D", "D" }, SlotNameCase { "Bank10", 39, "BANK 10: D", "D" }),
     [](const auto& row) { return std::string(row.param.name); });
@@ -131,10 +138,11 @@ TEST_P(QuickAccessPreset, ShowsTheNumberAndNameOfACachedPresetOnly)
     const auto& c = GetParam();
     connect(AmpModel::BrantorVX50);
     report(c.reported);
-    const std::string expected = c.shownSlot < 0 ? std::string() : c.number + std::string(": ") + presetName(c.shownSlot);
+    const std::string expected
+        = c.shownSlot < 0 ? std::string() : c.number + std::string(": ") + presetName(c.shownSlot);
     EXPECT_EQ(settings->presetNameForQaSlot(c.slot), expected);
-    EXPECT_EQ(settings->valueForQaSlot(c.slot),
-        c.slot < c.reported.size() ? c.reported[c.slot] : AmpIndex {});
+    EXPECT_EQ(
+        settings->valueForQaSlot(c.slot), c.slot < c.reported.size() ? c.reported[c.slot] : AmpIndex {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, QuickAccessPreset,
@@ -154,8 +162,9 @@ TEST_F(SettingsOnAmps, GainsGoToTheAmplifierAndEveryReportIsAnnounced)
     Emissions<float> announced(settings->usbGainChanged);
     for (const float gain : { settings->usbGainMin(), -0.5f, 0.0f, 7.5f, settings->usbGainMax() }) {
         settings->usbGain(gain);
-        ASSERT_TRUE(pump_until([&] { return !announced.calls.empty() && std::get<0>(announced.calls.back()) == gain; }))
-            << gain;
+        ASSERT_TRUE(pump_until([&] {
+            return !announced.calls.empty() && std::get<0>(announced.calls.back()) == gain;
+        })) << gain;
         EXPECT_EQ(amp.amp->usbGain(), gain);
         EXPECT_EQ(settings->usbGain(), gain);
     }
@@ -192,9 +201,11 @@ TEST_F(SettingsOnAmps, AChangeIsSavingUntilTheAmplifierReportsIt)
 {
     const auto amp = connect(AmpModel::BrantorVX25);
     settings->updateQaSlot(0, 4);
-    ASSERT_TRUE(pump_until([&] { return !settings->saving.value() && settings->valueForQaSlot(0) == AmpIndex(4); }));
+    ASSERT_TRUE(
+        pump_until([&] { return !settings->saving.value() && settings->valueForQaSlot(0) == AmpIndex(4); }));
     settings->updateQaSlot(1, -1);
-    ASSERT_TRUE(pump_until([&] { return !settings->saving.value() && settings->valueForQaSlot(1) == AmpIndex(-1); }));
+    ASSERT_TRUE(
+        pump_until([&] { return !settings->saving.value() && settings->valueForQaSlot(1) == AmpIndex(-1); }));
 
     Recorded<bool> saving(settings->saving);
     Counted changed(settings->qaSlotsChanged);
