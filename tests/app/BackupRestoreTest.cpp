@@ -144,8 +144,11 @@ public:
     void SetUp() override
     {
         AmpBench::SetUp();
-        cloud.setAccountId(
-            "backups-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // An account of this run of the test alone: the service keeps every backup for the process.
+        static int runs = 0;
+        cloud.setAccountId("backups-"
+            + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+            + std::to_string(++runs));
         cloud.setBackupPageSize(10);
         cloud.productApi().clearScripts();
         cloud.productApi().clearRequests();
