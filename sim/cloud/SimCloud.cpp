@@ -341,10 +341,12 @@ struct SimCloud::State {
             return error_reply(400, "invalid_backup");
         }
         std::lock_guard lock(mutex);
-        const auto now = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-                                                        .count());
-        // Timestamps identify backups, so they never repeat.
+        // A backup's timestamp is whole seconds since 1970, as the service keeps it.
+        const auto now = static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+        // Timestamps identify backups, so they never repeat: backups made within one second take
+        // the following seconds.
         lastTimestamp = std::max(lastTimestamp + 1, now);
         backups[lastTimestamp] = Backup { lastTimestamp, body.at("user-id").get<std::string>(),
             body.at("title").get<std::string>(), body.at("product-family").get<std::string>(),

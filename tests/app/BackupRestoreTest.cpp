@@ -331,6 +331,11 @@ TEST_F(CloudBench, ABackupRestoredOntoAnotherAmplifierGivesItEveryPreset)
         });
     ASSERT_TRUE(pump_until([&] { return !listed.empty(); }));
     ASSERT_EQ(listed[0].title, "Before the gig");
+    // The list shows when the backup was made: its timestamp is seconds since 1970, so it reads
+    // as today's date rather than one far in the future.
+    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
+    EXPECT_LE(listed[0].timestamp, now + 60);
+    EXPECT_GE(listed[0].timestamp + 600, now);
 
     std::vector<std::string> order;
     Counted started(restoreFlow->restoreStarted);
