@@ -96,6 +96,14 @@ public:
     // The knobs by control id.
     std::map<std::string, Knob*> getAllKnobs() const;
 
+    // The parts, for the owners' wiring and for tests.
+    const juce::ImageComponent& getBackground() const { return background_; }
+    const EmptyPedal& getEmptyPedal() const { return emptyPedal_; }
+    const ImageToggle& getIndicator() const { return indicator_; }
+    const ScaleableLabel& getSilkscreenLabel() const { return silkscreenLabel_; }
+    const KnobLayout& getKnobLayout() const { return knobLayout_; }
+    const TalsenComponent& getBypassOverlay() const { return bypassOverlay_; }
+
     void resized() override;
 
 private:

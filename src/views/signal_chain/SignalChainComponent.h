@@ -80,6 +80,9 @@ public:
 
     // The pedals in chain order.
     const std::vector<std::shared_ptr<EffectSkeuoComponent>>& pedals() const { return effects; }
+    // The cable runs of the last layout, in drawing coordinates.
+    const std::vector<juce::Line<float>>& cableRuns() const { return runs; }
+    const DrawableComponent& cableDrawing() const { return cables; }
     // The menu last opened (cleared before each use).
     const juce::PopupMenu& lastContextMenu() const { return contextMenu; }
 
@@ -101,6 +104,8 @@ protected:
     std::uint32_t preCount = 0;
     std::uint32_t postCount = 0;
     juce::PopupMenu contextMenu;
+    // Set by performLayout.
+    std::vector<juce::Line<float>> runs;
 
 private:
     void onActiveChanged();

@@ -44,6 +44,7 @@ void SignalChainLandscape::performLayout()
 
     CableRenderer renderer(bounds_width(), bounds_height(), static_cast<float>(cable_width()), true);
     renderer.cable(pedal_v_margin() + pedal_top_to_cable());
+    runs = renderer.getRuns();
     cables.drawable(renderer.finish());
 
     Centers next;

@@ -69,6 +69,7 @@ void SignalChainPortrait::performLayout()
         postVerticalCenter = top + (lastPostY - top + pedal_height) / 2;
     }
 
+    runs = renderer.getRuns();
     cables.drawable(renderer.finish());
 }
 
