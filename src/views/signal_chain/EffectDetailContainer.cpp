@@ -35,6 +35,20 @@ constexpr int picture_top = 150;
 constexpr float cable_y_in_picture = 567.0f;
 constexpr int cable_overlap = 5;
 
+// The button font, smaller where this system's default face would not fit either text beside the
+// icon (the text starts at twice the icon's margin plus its width).
+juce::Font swap_button_font()
+{
+    juce::Font font = spec::global::button_font();
+    const float margin = static_cast<float>(swap_button_height - swap_icon_size) / 2.0f;
+    const float room = static_cast<float>(swap_button_width) - 2.0f * margin - static_cast<float>(swap_icon_size) - margin;
+    const float widest = std::max(font.getStringWidthFloat(spec::detail_view::swap_button_amp_text),
+        font.getStringWidthFloat(spec::detail_view::swap_button_effect_text));
+    if (widest > room)
+        font = font.withHeight(font.getHeight() * room / widest);
+    return font;
+}
+
 juce::String to_juce(const std::string& text)
 {
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
@@ -70,7 +84,7 @@ EffectDetailContainer::EffectDetailContainer(
 
     swapButton.setImages(resources.getDrawableForKey(detail::swap_button_icon_key).get());
     swapButton.setImageSize(swap_icon_size, swap_icon_size);
-    swapButton.setButtonFont(spec::global::button_font());
+    swapButton.setButtonFont(swap_button_font());
     swapButton.setColour(juce::DrawableButton::textColourId, detail::swap_button_text_color);
     swapButton.setSize(swap_button_width, swap_button_height);
 
@@ -243,8 +257,17 @@ void EffectDetailContainer::resized()
             const int fh = static_cast<int>(ih * s);
             const int hw = static_cast<int>(std::ceil(iw / 2.0f));
             const int hh = static_cast<int>(std::ceil(ih / 2.0f));
-            if (fw < hw)
-                skeuoComponent.setBounds(w / 2 - hw / 2, std::max(picture_top, h / 2 - hh / 2), hw, hh);
+            if (fw < hw) {
+                // Never below half size, but never wider than the view either: a picture whose
+                // half is wider than the smallest window would otherwise be cut at both sides.
+                int bw = hw;
+                int bh = hh;
+                if (bw > w && w > 0) {
+                    bw = w;
+                    bh = static_cast<int>(ih * static_cast<float>(w) / iw);
+                }
+                skeuoComponent.setBounds(w / 2 - bw / 2, std::max(picture_top, h / 2 - bh / 2), bw, bh);
+            }
             else if (static_cast<float>(fw) > iw || static_cast<float>(fh) > ih) {
                 const juce::Rectangle<int> natural(0, 0, static_cast<int>(iw), static_cast<int>(ih));
                 skeuoComponent.setBounds(natural.withCentre(getLocalBounds().getCentre()));

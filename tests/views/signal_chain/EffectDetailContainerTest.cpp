@@ -143,6 +143,12 @@ INSTANTIATE_TEST_SUITE_P(Alignments, DetailPlacement,
                 const int hh = static_cast<int>(std::ceil(ih / 2.0f));
                 return juce::Rectangle<int>(w / 2 - hw / 2, std::max(150, h / 2 - hh / 2), hw, hh);
             } },
+        // ... but never wider than the view: the half-size picture is narrowed to the view.
+        PlacementCase { "HalfWiderThanTheView", "center", 200, 500,
+            [](float iw, float ih, int w, int h) {
+                const int bh = static_cast<int>(ih * static_cast<float>(w) / iw);
+                return juce::Rectangle<int>(0, std::max(150, h / 2 - bh / 2), w, bh);
+            } },
         // Centre, very large: the intrinsic size, centred, never enlarged.
         PlacementCase { "LargeView", "center", 3000, 3000,
             [](float iw, float ih, int w, int h) {
