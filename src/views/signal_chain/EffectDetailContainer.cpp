@@ -41,7 +41,8 @@ juce::Font swap_button_font()
 {
     juce::Font font = spec::global::button_font();
     const float margin = static_cast<float>(swap_button_height - swap_icon_size) / 2.0f;
-    const float room = static_cast<float>(swap_button_width) - 2.0f * margin - static_cast<float>(swap_icon_size) - margin;
+    const float room
+        = static_cast<float>(swap_button_width) - 2.0f * margin - static_cast<float>(swap_icon_size) - margin;
     const float widest = std::max(font.getStringWidthFloat(spec::detail_view::swap_button_amp_text),
         font.getStringWidthFloat(spec::detail_view::swap_button_effect_text));
     if (widest > room)
@@ -68,7 +69,8 @@ EffectDetailContainer::EffectDetailContainer(
     , skeuoComponent(zelt, resources)
 {
     namespace detail = spec::detail_view;
-    connections_.emplace_back(editable.connect([this](const bool& value) { interceptor.setVisible(!value); }));
+    connections_.emplace_back(
+        editable.connect([this](const bool& value) { interceptor.setVisible(!value); }));
     set_help_texts(*this, spec::info::detail_title, spec::info::detail_info);
     interceptor.onMouseDown = [this](const juce::MouseEvent&) { editAttempted(); };
     background.set(spec::global::background_color);
@@ -180,7 +182,8 @@ void EffectDetailContainer::editorShown(juce::Label*, juce::TextEditor& editor)
         return;
     const std::string& talsenId = skeuoComponent.getTalsenID();
     const std::string& parameterId = knob->getControlID();
-    editor.setInputFilter(new ParameterInputFilter(signalChain.getParameterType(talsenId, parameterId)), true);
+    editor.setInputFilter(
+        new ParameterInputFilter(signalChain.getParameterType(talsenId, parameterId)), true);
     editor.onTextChange = [this] { valueLabel.resized(); };
     editor.setColour(juce::TextEditor::focusedOutlineColourId, spec::global::transparent_color);
 
@@ -267,12 +270,12 @@ void EffectDetailContainer::resized()
                     bh = static_cast<int>(ih * static_cast<float>(w) / iw);
                 }
                 skeuoComponent.setBounds(w / 2 - bw / 2, std::max(picture_top, h / 2 - bh / 2), bw, bh);
-            }
-            else if (static_cast<float>(fw) > iw || static_cast<float>(fh) > ih) {
+            } else if (static_cast<float>(fw) > iw || static_cast<float>(fh) > ih) {
                 const juce::Rectangle<int> natural(0, 0, static_cast<int>(iw), static_cast<int>(ih));
                 skeuoComponent.setBounds(natural.withCentre(getLocalBounds().getCentre()));
             } else
-                skeuoComponent.setBounds(picture_left + aw / 2 - fw / 2, picture_top + ah / 2 - fh / 2, fw, fh);
+                skeuoComponent.setBounds(
+                    picture_left + aw / 2 - fw / 2, picture_top + ah / 2 - fh / 2, fw, fh);
         }
     }
 

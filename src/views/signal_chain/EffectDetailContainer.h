@@ -35,7 +35,8 @@ class EffectDetailContainer : public TalsenComponent,
                               private juce::Value::Listener,
                               private juce::Label::Listener {
 public:
-    EffectDetailContainer(SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
+    EffectDetailContainer(
+        SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
     ~EffectDetailContainer() override;
 
     // True at start; false covers the view.
@@ -64,7 +65,7 @@ public:
 private:
     // The display text of a parameter reached the label.
     void valueChanged(juce::Value& value) override;
-    void labelTextChanged(juce::Label*) override {}
+    void labelTextChanged(juce::Label*) override { }
     void editorShown(juce::Label* label, juce::TextEditor& editor) override;
     void editorHidden(juce::Label* label, juce::TextEditor& editor) override;
     // Follows the display text of that parameter of the active preset from now on.

@@ -142,8 +142,8 @@ void EffectSkeuoComponent::setup(
 
     if (sidebar) {
         const auto& info = node.infoModel();
-        background_.setTooltip(to_juce(
-            qoru::string::to_title_case(info.subcategory()) + ": " + qoru::string::to_title_case(info.displayName())));
+        background_.setTooltip(to_juce(qoru::string::to_title_case(info.subcategory()) + ": "
+            + qoru::string::to_title_case(info.displayName())));
         background_.setInterceptsMouseClicks(true, false);
         knobLayout_.setInterceptsMouseClicks(false, false);
     } else {
@@ -191,7 +191,8 @@ void EffectSkeuoComponent::buildComponent(
         if (parameter == nullptr)
             continue;
         Knob* knob = addKnob(parameter->displayNameMaximized(), parameter->controlId(),
-            static_cast<float>(parameter->normalizedValue()), static_cast<std::uint64_t>(std::max(0, parameter->numSteps())));
+            static_cast<float>(parameter->normalizedValue()),
+            static_cast<std::uint64_t>(std::max(0, parameter->numSteps())));
         if (knob != nullptr)
             knob->getValueObject().referTo(nodeObject.parameter(parameter->controlId()).value);
     }
@@ -219,8 +220,8 @@ void EffectSkeuoComponent::setDeviceLayout(const SkeuoLayout* layout, const std:
     talsenId_ = talsenId;
     displayName_ = displayName;
     emptyPedal_.text.set(qoru::string::to_upper_case(nodeId_));
-    const juce::Image& picture = detail_ || !layout_->signalChainImage.isValid() ? layout_->detailImage
-                                                                                 : layout_->signalChainImage;
+    const juce::Image& picture
+        = detail_ || !layout_->signalChainImage.isValid() ? layout_->detailImage : layout_->signalChainImage;
     background_.setImage(picture, juce::RectanglePlacement::centred);
     refreshVisibleComponents();
     // A bypassed node (state true) shows its light off.
@@ -240,8 +241,7 @@ void EffectSkeuoComponent::refreshVisibleComponents()
     emptyPedal_.setVisible(empty);
     bypassButton_.setVisible(effect);
     silkscreen_.setVisible(false);
-    silkscreenLabel_.setVisible(
-        effect && layout_ != nullptr && layout_->banner.type == Banner::type_name);
+    silkscreenLabel_.setVisible(effect && layout_ != nullptr && layout_->banner.type == Banner::type_name);
     indicator_.setVisible(effect);
 }
 
@@ -251,8 +251,9 @@ Knob* EffectSkeuoComponent::addKnob(
     if (layout_ == nullptr)
         return nullptr;
     const auto& layer = layout_->knobs;
-    auto knob = std::make_shared<Knob>(title, spec::knob::pedal_title_font(layer.size, layout_->isTalsen, isAmp_),
-        layer.labelColor, layer.labelPosition, layer.labelInset, controlId, layout_->knobSequence, numSteps);
+    auto knob = std::make_shared<Knob>(title,
+        spec::knob::pedal_title_font(layer.size, layout_->isTalsen, isAmp_), layer.labelColor,
+        layer.labelPosition, layer.labelInset, controlId, layout_->knobSequence, numSteps);
     if (layout_->legendImage.isValid())
         knob->setLegendImage(layout_->legendImage);
     knobs_.push_back(knob);
@@ -280,7 +281,8 @@ void EffectSkeuoComponent::applyValueHandlerToKnobs()
 {
     for (const auto& knob : knobs_) {
         Knob* raw = knob.get();
-        raw->onValueChange = [this, raw, talsenId = talsenId_, nodeId = nodeId_, controlId = raw->getControlID()] {
+        raw->onValueChange = [this, raw, talsenId = talsenId_, nodeId = nodeId_,
+                                 controlId = raw->getControlID()] {
             if (valueHandler_)
                 valueHandler_(talsenId, nodeId, controlId, raw->getValue());
             else
@@ -295,7 +297,8 @@ void EffectSkeuoComponent::setKnobValueLabel(TooltipLabel& label)
     knobLabelConnections_.clear();
     for (const auto& knob : knobs_) {
         Knob* raw = knob.get();
-        const auto side = raw->getTitlePosition() == Knob::Position::top ? Knob::Position::bottom : Knob::Position::top;
+        const auto side
+            = raw->getTitlePosition() == Knob::Position::top ? Knob::Position::bottom : Knob::Position::top;
         knobLabelConnections_.emplace_back(raw->showValue.connect([&label, raw, side](bool show) {
             if (show)
                 label.displayFor(raw, side);
@@ -315,7 +318,8 @@ juce::Point<float> EffectSkeuoComponent::getIntrinsicSize() const
 {
     if (layout_ == nullptr)
         return {};
-    return { static_cast<float>(layout_->detailImage.getWidth()), static_cast<float>(layout_->detailImage.getHeight()) };
+    return { static_cast<float>(layout_->detailImage.getWidth()),
+        static_cast<float>(layout_->detailImage.getHeight()) };
 }
 
 juce::Point<float> EffectSkeuoComponent::getScaledSize() const
@@ -346,7 +350,8 @@ void EffectSkeuoComponent::resized()
     const juce::Point<float> intrinsic = getIntrinsicSize();
     if (intrinsic.x <= 0.0f || intrinsic.y <= 0.0f)
         return;
-    scale_ = std::min(static_cast<float>(getHeight()) / intrinsic.y, static_cast<float>(getWidth()) / intrinsic.x);
+    scale_ = std::min(
+        static_cast<float>(getHeight()) / intrinsic.y, static_cast<float>(getWidth()) / intrinsic.x);
     // A box of another shape than the picture (the strips' fixed boxes) shows the picture centred
     // in it; every layout position is measured from the picture's corner.
     offset_ = { std::floor((static_cast<float>(getWidth()) - intrinsic.x * scale_) / 2.0f),
@@ -360,8 +365,8 @@ void EffectSkeuoComponent::resized()
 
     const auto& off = layout_->indicatorOffImage;
     indicator_.setBounds(outwards({ offset_.x + std::floor(2.0f * layout_->indicator.x * scale_),
-        offset_.y + std::floor(2.0f * layout_->indicator.y * scale_), static_cast<float>(off.getWidth()) * scale_,
-        static_cast<float>(off.getHeight()) * scale_ }));
+        offset_.y + std::floor(2.0f * layout_->indicator.y * scale_),
+        static_cast<float>(off.getWidth()) * scale_, static_cast<float>(off.getHeight()) * scale_ }));
 
     if (isAmp_) {
         indicator_.setVisible(detail_);
@@ -369,8 +374,8 @@ void EffectSkeuoComponent::resized()
     }
     const auto& stomp = layout_->stompOffImage;
     bypassButton_.setBounds(outwards({ offset_.x + std::floor(2.0f * layout_->stomp.x * scale_),
-        offset_.y + std::floor(2.0f * layout_->stomp.y * scale_), static_cast<float>(stomp.getWidth()) * scale_,
-        static_cast<float>(stomp.getHeight()) * scale_ }));
+        offset_.y + std::floor(2.0f * layout_->stomp.y * scale_),
+        static_cast<float>(stomp.getWidth()) * scale_, static_cast<float>(stomp.getHeight()) * scale_ }));
     layoutSilkscreen();
 }
 
@@ -387,9 +392,9 @@ void EffectSkeuoComponent::layoutKnobs()
     const float p = 2.0f * layer.spacing * s;
 
     const juce::Point<float> origin = offset_
-        + (layer.x != 0.0f || layer.y != 0.0f
-                ? juce::Point<float>(2.0f * layer.x * s, 2.0f * layer.y * s)
-                : juce::Point<float>(2.0f * static_cast<float>(area.getX()) * s, 2.0f * static_cast<float>(area.getY()) * s));
+        + (layer.x != 0.0f || layer.y != 0.0f ? juce::Point<float>(2.0f * layer.x * s, 2.0f * layer.y * s)
+                                              : juce::Point<float>(2.0f * static_cast<float>(area.getX()) * s,
+                                                  2.0f * static_cast<float>(area.getY()) * s));
 
     const int n = static_cast<int>(knobs_.size());
     const auto itemLayout = layout_->layoutForKnobCount(n);
@@ -412,8 +417,7 @@ void EffectSkeuoComponent::layoutKnobs()
         if (rows == 1)
             height = static_cast<float>(c);
     }
-    knobLayout_.setKnobLayoutBounds(
-        outwards({ origin.x, origin.y, width, height }), rows, max, { k, c }, p);
+    knobLayout_.setKnobLayoutBounds(outwards({ origin.x, origin.y, width, height }), rows, max, { k, c }, p);
 }
 
 void EffectSkeuoComponent::layoutSilkscreen()

@@ -113,17 +113,17 @@ std::shared_ptr<EffectSkeuoComponent> SignalChainComponent::addEffectToSignalCha
     const model::NodeModel& node, NodeObject& nodeObject)
 {
     auto pedal = addEffect(node, nodeObject);
-    pedal->setValueHandler([this](const std::string& talsenId, const std::string& nodeId,
-                               const std::string& controlId, double value) {
-        signalChain.outgoingParameterHandler(talsenId, nodeId, controlId, value);
-    });
+    pedal->setValueHandler(
+        [this](const std::string& talsenId, const std::string& nodeId, const std::string& controlId,
+            double value) { signalChain.outgoingParameterHandler(talsenId, nodeId, controlId, value); });
     return pedal;
 }
 
 std::shared_ptr<EffectSkeuoComponent> SignalChainComponent::addEffect(
     const model::NodeModel& node, NodeObject& nodeObject)
 {
-    auto pedal = std::make_shared<EffectSkeuoComponent>(zelt, resources, node, false, isSidebarView(), nodeObject);
+    auto pedal
+        = std::make_shared<EffectSkeuoComponent>(zelt, resources, node, false, isSidebarView(), nodeObject);
     effects.push_back(pedal);
     if (node.isAmpNode())
         ampIndex = effects.size() - 1;
@@ -173,7 +173,8 @@ void SignalChainComponent::showContextMenu(juce::Point<int> screenPosition, Node
                              .withItemThatMustBeVisible(0)
                              .withStandardItemHeight(24);
     contextMenu.showMenuAsync(options,
-        [strip = juce::Component::SafePointer<SignalChainComponent>(this), nodeId = state.nodeId](int result) {
+        [strip = juce::Component::SafePointer<SignalChainComponent>(this), nodeId = state.nodeId](
+            int result) {
             if (strip == nullptr)
                 return;
             // Before acting: an action may rebuild the strip.

@@ -47,7 +47,8 @@ public:
         post = 2,
     };
 
-    SignalChainComponent(SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
+    SignalChainComponent(
+        SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
     ~SignalChainComponent() override;
 
     // The user chose a node: a click on a pedal or a section badge (showStage).

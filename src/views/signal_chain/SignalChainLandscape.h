@@ -21,7 +21,8 @@ public:
         friend bool operator==(const Centers&, const Centers&) = default;
     };
 
-    SignalChainLandscape(SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
+    SignalChainLandscape(
+        SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
     ~SignalChainLandscape() override;
 
     // At the end of every layout.

@@ -68,7 +68,8 @@ void SignalChainOverview::resized()
     int width = 810;
     int height = 266;
     if (getWidth() > 1024 && getHeight() >= 779) {
-        const float s = std::min(static_cast<float>(getHeight()) / 778.0f, static_cast<float>(getWidth()) / 1024.0f);
+        const float s
+            = std::min(static_cast<float>(getHeight()) / 778.0f, static_cast<float>(getWidth()) / 1024.0f);
         width = static_cast<int>(810.0f * s);
         height = static_cast<int>(266.0f * s);
     }

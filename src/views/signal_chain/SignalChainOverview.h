@@ -19,7 +19,8 @@ namespace qoru::vael::ui {
 // Message thread only.
 class SignalChainOverview : public TalsenComponent {
 public:
-    SignalChainOverview(SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
+    SignalChainOverview(
+        SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
     ~SignalChainOverview() override;
 
     SignalChainLandscape& signalChain() { return landscape; }

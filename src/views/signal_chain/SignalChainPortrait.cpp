@@ -26,7 +26,8 @@ SignalChainPortrait::SignalChainPortrait(
 
 SignalChainPortrait::~SignalChainPortrait() = default;
 
-int SignalChainPortrait::layoutEffectChain(std::size_t first, std::size_t last, int top, CableRenderer& renderer)
+int SignalChainPortrait::layoutEffectChain(
+    std::size_t first, std::size_t last, int top, CableRenderer& renderer)
 {
     int row = 0;
     int y = top;

@@ -13,7 +13,8 @@ class CableRenderer;
 // the vertical centre of each section for the sidebar's badges. Message thread only.
 class SignalChainPortrait : public SignalChainComponent {
 public:
-    SignalChainPortrait(SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
+    SignalChainPortrait(
+        SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
     ~SignalChainPortrait() override;
 
     bool isSidebarView() const override { return true; }

@@ -61,10 +61,10 @@ SignalChainSidebar::SignalChainSidebar(
     addAndMakeVisible(portrait);
     setInterceptsMouseClicks(false, true);
 
-    connections_.emplace_back(preBadge.clicked().onClick.connect(
-        [this] { portrait.showStage(SignalChainComponent::Stage::pre); }));
-    connections_.emplace_back(ampBadge.clicked().onClick.connect(
-        [this] { portrait.showStage(SignalChainComponent::Stage::amp); }));
+    connections_.emplace_back(
+        preBadge.clicked().onClick.connect([this] { portrait.showStage(SignalChainComponent::Stage::pre); }));
+    connections_.emplace_back(
+        ampBadge.clicked().onClick.connect([this] { portrait.showStage(SignalChainComponent::Stage::amp); }));
     connections_.emplace_back(postBadge.clicked().onClick.connect(
         [this] { portrait.showStage(SignalChainComponent::Stage::post); }));
     addAndMakeVisible(preBadge);

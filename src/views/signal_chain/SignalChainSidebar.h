@@ -18,7 +18,8 @@ namespace qoru::vael::ui {
 // the right. The owner connects signalChain().nodeSelected. Message thread only.
 class SignalChainSidebar : public TalsenComponent {
 public:
-    SignalChainSidebar(SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
+    SignalChainSidebar(
+        SignalChain& signalChain, const ZELTExtensionManager& zelt, const Resources& resources);
     ~SignalChainSidebar() override;
 
     SignalChainPortrait& signalChain() { return portrait; }

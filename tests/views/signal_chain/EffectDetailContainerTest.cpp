@@ -41,7 +41,8 @@ protected:
     {
         auto file = nlohmann::json::parse(testing::shipped_layout_text());
         edit(file["modules"]);
-        zelt = std::make_unique<ZELTExtensionManager>(view_resources(), [this] { return family; }, file.dump());
+        zelt = std::make_unique<ZELTExtensionManager>(
+            view_resources(), [this] { return family; }, file.dump());
     }
 
     std::unique_ptr<EffectDetailContainer> makeDetail(int w, int h)
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Alignments, DetailPlacement,
         // Centre, very large: the intrinsic size, centred, never enlarged.
         PlacementCase { "LargeView", "center", 3000, 3000,
             [](float iw, float ih, int w, int h) {
-                return juce::Rectangle<int>(0, 0, static_cast<int>(iw), static_cast<int>(ih)).withCentre({ w / 2, h / 2 });
+                return juce::Rectangle<int>(0, 0, static_cast<int>(iw), static_cast<int>(ih))
+                    .withCentre({ w / 2, h / 2 });
             } },
         // Centre, in between: fitted into (100, 150, w - 200, h - 300) and centred there.
         PlacementCase { "FittedView", "center", 1012, 1050,

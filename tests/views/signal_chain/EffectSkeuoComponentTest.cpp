@@ -5,8 +5,8 @@
 
 #include "../../toolkit/CaseName.h"
 
-#include "../../base/LogCapture.h"
 #include "../../app/MessageLoop.h"
+#include "../../base/LogCapture.h"
 #include "app/NodeTreeFactory.h"
 #include "model/NodeModelFactory.h"
 #include "views/signal_chain/EffectSkeuoComponent.h"
@@ -29,8 +29,8 @@ using testing::view_resources;
 
 // One node of a unit, its node object and its picture at `scale` of the detail picture.
 struct Unit {
-    Unit(const ZELTExtensionManager& zelt, const std::string& talsenId, const std::string& nodeId, bool detail,
-        float scale = 0.5f)
+    Unit(const ZELTExtensionManager& zelt, const std::string& talsenId, const std::string& nodeId,
+        bool detail, float scale = 0.5f)
         : node(model::NodeModelFactory::instance().create(talsenId, Device::BrantorVX, nodeId))
         , object(node.nodeId(), false, parseNode(node))
         , skeuo(zelt, view_resources(), node, detail, false, object)
@@ -60,7 +60,8 @@ protected:
     {
         auto file = nlohmann::json::parse(testing::shipped_layout_text());
         edit(file["modules"]);
-        return std::make_unique<ZELTExtensionManager>(view_resources(), [this] { return family; }, file.dump());
+        return std::make_unique<ZELTExtensionManager>(
+            view_resources(), [this] { return family; }, file.dump());
     }
 };
 
@@ -85,7 +86,8 @@ TEST_F(SkeuoComponent, AmplifierKnobsRunFromTheLayersOrigin)
     const auto knobs = amp.knobBounds();
     ASSERT_EQ(knobs.size(), 5u);
     for (std::size_t i = 0; i < knobs.size(); ++i)
-        EXPECT_EQ(knobs[i], juce::Rectangle<int>(320 + 108 * static_cast<int>(i), 73, 96, 120)) << "knob " << i;
+        EXPECT_EQ(knobs[i], juce::Rectangle<int>(320 + 108 * static_cast<int>(i), 73, 96, 120))
+            << "knob " << i;
 }
 
 TEST_F(SkeuoComponent, FourKnobsTakeTheFirstArrangementThatHoldsThem)
@@ -137,14 +139,20 @@ TEST_P(SkeuoVisibility, PartsShownByKindAndMode)
 
 // Cadence shows its knobs in the strip, Aurelle hides them there.
 INSTANTIATE_TEST_SUITE_P(Kinds, SkeuoVisibility,
-    ::testing::Values(VisibilityCase { "EmptyStrip", "ZELT_Passthru", "stomp", false, false, true, false, false, false, true },
-        VisibilityCase { "EmptyDetail", "ZELT_Passthru", "stomp", true, false, true, false, false, false, true },
+    ::testing::Values(VisibilityCase { "EmptyStrip", "ZELT_Passthru", "stomp", false, false, true, false,
+                          false, false, true },
+        VisibilityCase {
+            "EmptyDetail", "ZELT_Passthru", "stomp", true, false, true, false, false, false, true },
         VisibilityCase { "AmpStrip", "ZELT_Cadence", "amp", false, true, false, false, false, false, true },
         VisibilityCase { "AmpDetail", "ZELT_Cadence", "amp", true, true, false, false, true, false, true },
-        VisibilityCase { "AmpHidingKnobsStrip", "ZELT_Aurelle", "amp", false, true, false, false, false, false, false },
-        VisibilityCase { "AmpHidingKnobsDetail", "ZELT_Aurelle", "amp", true, true, false, false, true, false, true },
-        VisibilityCase { "EffectStrip", "ZELT_SteelPlate", "reverb", false, true, false, true, true, true, true },
-        VisibilityCase { "EffectDetail", "ZELT_SteelPlate", "reverb", true, true, false, true, true, true, true }),
+        VisibilityCase {
+            "AmpHidingKnobsStrip", "ZELT_Aurelle", "amp", false, true, false, false, false, false, false },
+        VisibilityCase {
+            "AmpHidingKnobsDetail", "ZELT_Aurelle", "amp", true, true, false, false, true, false, true },
+        VisibilityCase {
+            "EffectStrip", "ZELT_SteelPlate", "reverb", false, true, false, true, true, true, true },
+        VisibilityCase {
+            "EffectDetail", "ZELT_SteelPlate", "reverb", true, true, false, true, true, true, true }),
     testing::CaseName {});
 
 TEST_F(SkeuoComponent, EmptySlotIsThePlaceholderPedalTitledWithItsSlot)
@@ -155,7 +163,8 @@ TEST_F(SkeuoComponent, EmptySlotIsThePlaceholderPedalTitledWithItsSlot)
     EXPECT_EQ(empty.skeuo.getEmptyPedal().text.value(), "STOMP");
     EXPECT_TRUE(empty.skeuo.getAllKnobs().empty());
     const auto lines = log.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "warning No assets for \"ZELT_Passthru\" found!"), lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "warning No assets for \"ZELT_Passthru\" found!"), lines.end());
 }
 
 TEST_F(SkeuoComponent, BypassDimsAStripPedalAndTurnsItsLightOff)

@@ -45,8 +45,8 @@ public:
     void mouse(juce::Point<int> at, juce::ModifierKeys mods)
     {
         time_ += 20;
-        content_.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
-            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time_);
+        content_.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(),
+            mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time_);
     }
     void click(juce::Point<int> at, juce::ModifierKeys button = left)
     {
@@ -114,7 +114,8 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         EXPECT_TRUE(pump_posted());
         window->click(centreOf(nodeId), right);
-        EXPECT_TRUE(pump_until([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+        EXPECT_TRUE(pump_until(
+            [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
         return item_texts(strip->lastContextMenu());
     }
 
@@ -149,7 +150,8 @@ TEST_F(StripMouse, APressThatDismissesTheMenuSelectsNothing)
     const auto target = centreOf("delay");
     window->mouse(target, none);
     window->mouse(target, left);
-    ASSERT_TRUE(pump_until([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    ASSERT_TRUE(
+        pump_until([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     // The menu's end is reported after the press, before a hand can let go.
     ASSERT_TRUE(pump_posted());
     window->mouse(target, none);

@@ -31,7 +31,8 @@ const model::SignalChainModel& two_and_two()
 model::SignalChainModel without_pre_effects()
 {
     const auto& preset = two_and_two();
-    return chain_of(Device::BrantorVX, { node_json(preset, "amp"), node_json(preset, "delay"), node_json(preset, "reverb") });
+    return chain_of(Device::BrantorVX,
+        { node_json(preset, "amp"), node_json(preset, "delay"), node_json(preset, "reverb") });
 }
 
 struct ScaleCase {
@@ -73,8 +74,10 @@ TEST_F(Overview, BadgesSit101AboveTheirSections)
     const int ampLeft = 107 + 403 - 159;
     EXPECT_EQ(overview.preZoneComponent().getBounds(), juce::Rectangle<int>(107, 166, ampLeft - 107, 367));
     EXPECT_EQ(overview.ampZoneComponent().getBounds(), juce::Rectangle<int>(ampLeft, 166, 318, 367));
-    EXPECT_EQ(overview.postZoneComponent().getBounds(), juce::Rectangle<int>(ampLeft + 318, 166, 917 - ampLeft - 318, 367));
-    EXPECT_EQ(overview.ampZoneComponent().getProperties()[spec::info::title_property].toString(), "Amplifier");
+    EXPECT_EQ(overview.postZoneComponent().getBounds(),
+        juce::Rectangle<int>(ampLeft + 318, 166, 917 - ampLeft - 318, 367));
+    EXPECT_EQ(
+        overview.ampZoneComponent().getProperties()[spec::info::title_property].toString(), "Amplifier");
 
     show(without_pre_effects());
     EXPECT_FALSE(overview.preBadgeComponent().isVisible());
@@ -87,7 +90,8 @@ TEST_F(Overview, BadgeClickFocusesItsSection)
     overview.setSize(1024, 800);
     show(two_and_two());
     std::vector<std::string> chosen;
-    overview.signalChain().nodeSelected.connect([&](const NodeState& state) { chosen.push_back(state.nodeId); });
+    overview.signalChain().nodeSelected.connect(
+        [&](const NodeState& state) { chosen.push_back(state.nodeId); });
     overview.postBadgeComponent().clicked().onClick();
     overview.preBadgeComponent().clicked().onClick();
     EXPECT_EQ(chosen, (std::vector<std::string> { "delay", "stomp" }));

@@ -149,7 +149,8 @@ protected:
         auto& factory = model::NodeModelFactory::instance();
 
         Sheet sheet(1900);
-        sheet.section("Amplifiers (" + juce::String(family_word(unitFamily)) + "): detail at 0.35, strip 318 x 266");
+        sheet.section(
+            "Amplifiers (" + juce::String(family_word(unitFamily)) + "): detail at 0.35, strip 318 x 266");
         for (const auto& amp : profile.amps()) {
             auto node = factory.create(amp.talsenId(), unitFamily, "amp");
             const auto* layout = zelt->modelFor(amp.talsenId());
@@ -158,11 +159,14 @@ protected:
                 : juce::Point<int>(640, 400);
             sheet.add(amp.talsenId() + " detail",
                 std::make_unique<UnitView>(*zelt, node, true,
-                    juce::Point<int>(static_cast<int>(intrinsic.x * 0.35f), static_cast<int>(intrinsic.y * 0.35f))));
-            sheet.add(amp.talsenId() + " strip", std::make_unique<UnitView>(*zelt, node, false, juce::Point<int>(318, 266)));
+                    juce::Point<int>(
+                        static_cast<int>(intrinsic.x * 0.35f), static_cast<int>(intrinsic.y * 0.35f))));
+            sheet.add(amp.talsenId() + " strip",
+                std::make_unique<UnitView>(*zelt, node, false, juce::Point<int>(318, 266)));
         }
         for (const auto& category : profile.effectCategories()) {
-            sheet.section("Effects: " + juce::String(category.categoryName()) + " (detail at 0.4, strip 80 x 130, sidebar 44 x 71)");
+            sheet.section("Effects: " + juce::String(category.categoryName())
+                + " (detail at 0.4, strip 80 x 130, sidebar 44 x 71)");
             for (const auto& unit : category.effects()) {
                 auto node = factory.create(unit.talsenId(), unitFamily, category.categoryName());
                 const auto* layout = zelt->modelFor(unit.talsenId());
@@ -171,12 +175,15 @@ protected:
                     : juce::Point<int>(320, 500);
                 sheet.add(unit.talsenId() + " detail",
                     std::make_unique<UnitView>(*zelt, node, true,
-                        juce::Point<int>(static_cast<int>(intrinsic.x * 0.4f), static_cast<int>(intrinsic.y * 0.4f))));
+                        juce::Point<int>(
+                            static_cast<int>(intrinsic.x * 0.4f), static_cast<int>(intrinsic.y * 0.4f))));
                 sheet.add("strip", std::make_unique<UnitView>(*zelt, node, false, juce::Point<int>(80, 130)));
-                sheet.add("sidebar", std::make_unique<UnitView>(*zelt, node, false, juce::Point<int>(44, 71)));
+                sheet.add(
+                    "sidebar", std::make_unique<UnitView>(*zelt, node, false, juce::Point<int>(44, 71)));
             }
         }
-        EXPECT_TRUE(testing::write_png(testing::paint_component(sheet), gallery("views_units_" + family_word(unitFamily) + ".png")));
+        EXPECT_TRUE(testing::write_png(
+            testing::paint_component(sheet), gallery("views_units_" + family_word(unitFamily) + ".png")));
     }
 
     // The overview and the detail view of three factory presets, at the editor's sizes.
@@ -188,7 +195,8 @@ protected:
         for (const std::size_t row : rows) {
             const auto& preset = presets.at(row);
             const juce::String name = preset.presetInfo().displayName();
-            sheet.section(juce::String(family_word(presetFamily)) + " factory preset " + juce::String(static_cast<int>(row)) + ": " + name);
+            sheet.section(juce::String(family_word(presetFamily)) + " factory preset "
+                + juce::String(static_cast<int>(row)) + ": " + name);
             for (const auto& [w, h] : { std::pair { 852, 692 }, std::pair { 1012, 780 } }) {
                 auto overview = std::make_unique<SignalChainOverview>(*chain, *zelt, view_resources());
                 overview->setSize(w, h);
@@ -206,11 +214,14 @@ protected:
                     show(preset, focus);
                     view->addAndMakeVisible(*sidebar);
                     view->addAndMakeVisible(*detail);
-                    sheet.add("detail of " + juce::String(focus) + ", sidebar 428 + " + juce::String(w) + " x " + juce::String(h), std::move(view));
+                    sheet.add("detail of " + juce::String(focus) + ", sidebar 428 + " + juce::String(w)
+                            + " x " + juce::String(h),
+                        std::move(view));
                 }
             }
         }
-        EXPECT_TRUE(testing::write_png(testing::paint_component(sheet), gallery("views_presets_" + family_word(presetFamily) + ".png")));
+        EXPECT_TRUE(testing::write_png(
+            testing::paint_component(sheet), gallery("views_presets_" + family_word(presetFamily) + ".png")));
     }
 };
 

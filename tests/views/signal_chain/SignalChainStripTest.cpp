@@ -52,7 +52,8 @@ SignalChainModel without_pre_effects()
 SignalChainModel three_pre_effects()
 {
     return chain_of(Device::BrantorVX,
-        { node("stomp"), node("mod"), renamed(node("stomp"), "stomp2"), node("amp"), node("delay"), node("reverb") });
+        { node("stomp"), node("mod"), renamed(node("stomp"), "stomp2"), node("amp"), node("delay"),
+            node("reverb") });
 }
 
 SignalChainModel one_pre_effect()
@@ -94,7 +95,8 @@ TEST_P(LandscapeGeometry, PedalsAmplifierCableAndCentres)
     SignalChainLandscape strip(*chain, *zelt, view_resources());
     strip.setSize(c.width, c.height);
     std::vector<SignalChainLandscape::Centers> reported;
-    strip.centersChanged.connect([&](const SignalChainLandscape::Centers& centers) { reported.push_back(centers); });
+    strip.centersChanged.connect(
+        [&](const SignalChainLandscape::Centers& centers) { reported.push_back(centers); });
     show(c.preset());
 
     EXPECT_EQ(pedal_bounds(strip), c.pedals);
@@ -108,20 +110,21 @@ TEST_P(LandscapeGeometry, PedalsAmplifierCableAndCentres)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LandscapeGeometry,
-    ::testing::Values(
-        LandscapeCase { "DesignBox", 810, 266, two_and_two,
-            { { 36, 68, 80, 130 }, { 132, 68, 80, 130 }, { 244, 0, 318, 266 }, { 594, 68, 80, 130 }, { 690, 68, 80, 130 } },
-            { 124, 403, 682 }, { 0, 0, 810, 266 }, 144.0f, 6.0f },
+    ::testing::Values(LandscapeCase { "DesignBox", 810, 266, two_and_two,
+                          { { 36, 68, 80, 130 }, { 132, 68, 80, 130 }, { 244, 0, 318, 266 },
+                              { 594, 68, 80, 130 }, { 690, 68, 80, 130 } },
+                          { 124, 403, 682 }, { 0, 0, 810, 266 }, 144.0f, 6.0f },
         LandscapeCase { "OneAndAHalf", 1215, 399, two_and_two,
             { { 54, 102, 120, 195 }, { 198, 102, 120, 195 }, { 366, 0, 477, 399 }, { 891, 102, 120, 195 },
                 { 1035, 102, 120, 195 } },
             { 186, 604, 1023 }, { 0, 0, 1215, 399 }, 211.0f + 4.5f, 9.0f },
         LandscapeCase { "NoPreEffects", 810, 266, without_pre_effects,
-            { { 68, 0, 318, 266 }, { 418, 68, 80, 130 }, { 514, 68, 80, 130 } }, { 0, 227, 506 }, { 0, 0, 810, 266 },
-            144.0f, 6.0f },
+            { { 68, 0, 318, 266 }, { 418, 68, 80, 130 }, { 514, 68, 80, 130 } }, { 0, 227, 506 },
+            { 0, 0, 810, 266 }, 144.0f, 6.0f },
         // Wider than the box: the box keeps to the right edge.
         LandscapeCase { "Wider", 1000, 266, two_and_two,
-            { { 226, 68, 80, 130 }, { 322, 68, 80, 130 }, { 434, 0, 318, 266 }, { 784, 68, 80, 130 }, { 880, 68, 80, 130 } },
+            { { 226, 68, 80, 130 }, { 322, 68, 80, 130 }, { 434, 0, 318, 266 }, { 784, 68, 80, 130 },
+                { 880, 68, 80, 130 } },
             { 314, 593, 872 }, { 190, 0, 810, 266 }, 144.0f, 6.0f }),
     testing::CaseName {});
 
@@ -155,13 +158,13 @@ TEST_P(PortraitGeometry, RowsOfTwoAndTheWindingCable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PortraitGeometry,
-    ::testing::Values(
-        PortraitCase { "TwoAndTwo", two_and_two,
-            { { 47, 0, 44, 71 }, { 107, 0, 44, 71 }, { 19, 111, 160, 134 }, { 47, 291, 44, 71 }, { 107, 291, 44, 71 } },
-            { 41.5f, 96.5f, 182.5f, 276.5f, 332.5f }, 35, 178, 326 },
+    ::testing::Values(PortraitCase { "TwoAndTwo", two_and_two,
+                          { { 47, 0, 44, 71 }, { 107, 0, 44, 71 }, { 19, 111, 160, 134 }, { 47, 291, 44, 71 },
+                              { 107, 291, 44, 71 } },
+                          { 41.5f, 96.5f, 182.5f, 276.5f, 332.5f }, 35, 178, 326 },
         PortraitCase { "ThreePreEffects", three_pre_effects,
-            { { 47, 0, 44, 71 }, { 107, 0, 44, 71 }, { 47, 111, 44, 71 }, { 19, 222, 160, 134 }, { 47, 402, 44, 71 },
-                { 107, 402, 44, 71 } },
+            { { 47, 0, 44, 71 }, { 107, 0, 44, 71 }, { 47, 111, 44, 71 }, { 19, 222, 160, 134 },
+                { 47, 402, 44, 71 }, { 107, 402, 44, 71 } },
             { 41.5f, 96.5f, 152.5f, 207.5f, 293.5f, 387.5f, 443.5f }, 91, 289, 437 },
         PortraitCase { "OnePreEffect", one_pre_effect,
             { { 47, 0, 44, 71 }, { 19, 111, 160, 134 }, { 47, 291, 44, 71 }, { 107, 291, 44, 71 } },
@@ -236,7 +239,8 @@ TEST_F(Strip, AFreshPresetFocusesItsAmplifierWithoutSelectingIt)
 
 TEST_F(Strip, ClickOnAPedalFocusesAndSelectsItsNode)
 {
-    show(chain_of(Device::BrantorVX, { emptied(node("stomp")), node("mod"), node("amp"), node("delay"), node("reverb") }));
+    show(chain_of(Device::BrantorVX,
+        { emptied(node("stomp")), node("mod"), node("amp"), node("delay"), node("reverb") }));
     auto empty = pedal("stomp");
     ASSERT_NE(empty, nullptr);
     empty->clicked().onClick();
@@ -280,13 +284,15 @@ INSTANTIATE_TEST_SUITE_P(Sections, Stages,
         StageCase { "PreAllEmpty",
             [] {
                 return chain_of(Device::BrantorVX,
-                    { emptied(node("stomp")), emptied(node("mod")), node("amp"), node("delay"), node("reverb") });
+                    { emptied(node("stomp")), emptied(node("mod")), node("amp"), node("delay"),
+                        node("reverb") });
             },
             SignalChainComponent::Stage::pre, "stomp" },
         StageCase { "PostSkipsAnEmptySlot",
             [] {
                 return chain_of(Device::BrantorVX,
-                    { node("stomp"), node("mod"), node("amp"), emptied(node("delay")), renamed(node("delay"), "reverb") });
+                    { node("stomp"), node("mod"), node("amp"), emptied(node("delay")),
+                        renamed(node("delay"), "reverb") });
             },
             SignalChainComponent::Stage::post, "reverb" },
         StageCase { "Amp", two_and_two, SignalChainComponent::Stage::amp, "amp" },
