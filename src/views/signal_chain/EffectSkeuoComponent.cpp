@@ -74,6 +74,19 @@ juce::Font banner_font(bool isTalsen, const juce::String& name, juce::Rectangle<
     return font;
 }
 
+// A knob's title font: the maker's, smaller for a title that would not fit the knob's width even
+// squeezed as far as a label squeezes text (to 0.7) before it cuts it short ("MODULATION").
+juce::Font knob_title_font(SizeClass size, bool isTalsen, bool isAmp, const std::string& title)
+{
+    constexpr float squeeze = 0.7f;
+    juce::Font font = spec::knob::pedal_title_font(size, isTalsen, isAmp);
+    const float room = spec::knob::knob_size_in_points(size) / squeeze;
+    const float width = font.getStringWidthFloat(to_juce(title));
+    if (width > room)
+        font = font.withHeight(font.getHeight() * room / width);
+    return font;
+}
+
 // The far edge rounded up, the near edge down.
 juce::Rectangle<int> outwards(juce::Rectangle<float> area)
 {
@@ -251,9 +264,8 @@ Knob* EffectSkeuoComponent::addKnob(
     if (layout_ == nullptr)
         return nullptr;
     const auto& layer = layout_->knobs;
-    auto knob = std::make_shared<Knob>(title,
-        spec::knob::pedal_title_font(layer.size, layout_->isTalsen, isAmp_), layer.labelColor,
-        layer.labelPosition, layer.labelInset, controlId, layout_->knobSequence, numSteps);
+    auto knob = std::make_shared<Knob>(title, knob_title_font(layer.size, layout_->isTalsen, isAmp_, title),
+        layer.labelColor, layer.labelPosition, layer.labelInset, controlId, layout_->knobSequence, numSteps);
     if (layout_->legendImage.isValid())
         knob->setLegendImage(layout_->legendImage);
     knobs_.push_back(knob);

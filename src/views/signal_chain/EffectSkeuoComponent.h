@@ -99,6 +99,7 @@ public:
     // The parts, for the owners' wiring and for tests.
     const juce::ImageComponent& getBackground() const { return background_; }
     const EmptyPedal& getEmptyPedal() const { return emptyPedal_; }
+    EmptyPedal& getEmptyPedal() { return emptyPedal_; }
     const ImageToggle& getIndicator() const { return indicator_; }
     const ScaleableLabel& getSilkscreenLabel() const { return silkscreenLabel_; }
     const KnobLayout& getKnobLayout() const { return knobLayout_; }

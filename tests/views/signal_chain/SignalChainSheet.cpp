@@ -245,5 +245,42 @@ TEST_F(SignalChainSheet, DravikPresets)
     presetSheet(Device::DravikVX, { 0, 11, 40 });
 }
 
+// The passing states: the value tooltip at a turning knob and a hovered empty slot. (The value
+// editor needs keyboard focus, which a headless run cannot hold; the toolkit's sheet shows it.)
+TEST_F(SignalChainSheet, States)
+{
+    const auto& preset = factory_presets(Device::BrantorVX).front();
+    Sheet sheet(1012 + 2 * margin);
+    sheet.section("States (brantor_vx factory preset 0)");
+
+    {
+        auto detail = std::make_unique<EffectDetailContainer>(*chain, *zelt, view_resources());
+        detail->setSize(1012, 780);
+        detail->setVisible(true);
+        show(preset, "delay");
+        Knob* knob = detail->skeuo().getAllKnobs().at("time");
+        knob->showValue(true);
+        juce::Value text = chain->active.value().nodeTree.node("delay").parameter("time").displayText;
+        text = "520 ms";
+        ASSERT_TRUE(testing::pump_posted());
+        detail->valueDisplay().setText("520 ms", juce::sendNotification);
+        ASSERT_TRUE(testing::pump_posted());
+        sheet.add("value tooltip at TIME, 1012 x 780", std::move(detail));
+    }
+
+    auto strip = std::make_unique<SignalChainLandscape>(*chain, *zelt, view_resources());
+    strip->setSize(810, 266);
+    show(testing::chain_of(Device::BrantorVX,
+        { testing::emptied(testing::node_json(preset, "stomp")), testing::node_json(preset, "mod"),
+            testing::node_json(preset, "amp"), testing::node_json(preset, "delay"),
+            testing::emptied(testing::node_json(preset, "reverb")) }));
+    for (const auto& pedal : strip->pedals())
+        if (pedal->getNodeID() == "stomp")
+            pedal->getEmptyPedal().hovered.set(true);
+    sheet.add("strip 810 x 266: empty STOMP hovered, empty REVERB", std::move(strip));
+
+    EXPECT_TRUE(testing::write_png(testing::paint_component(sheet), gallery("views_states.png")));
+}
+
 } // namespace
 } // namespace qoru::vael::ui
