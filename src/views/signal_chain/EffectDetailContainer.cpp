@@ -14,6 +14,7 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Names.h"
+#include "views/bars/BarHelpers.h"
 
 #include <spdlog/spdlog.h>
 
@@ -53,12 +54,6 @@ juce::Font swap_button_font()
 juce::String to_juce(const std::string& text)
 {
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
-}
-
-void set_help_texts(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
 }
 
 } // namespace

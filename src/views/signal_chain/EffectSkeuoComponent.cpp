@@ -14,6 +14,7 @@
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Knob.h"
 #include "toolkit/spec/SignalChain.h"
+#include "views/bars/BarHelpers.h"
 
 #include <spdlog/spdlog.h>
 
@@ -31,12 +32,6 @@ constexpr const char* placeholder_effect = "ZELT_PlaceholderEffect";
 juce::String to_juce(const std::string& text)
 {
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
-}
-
-void set_help_texts(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
 }
 
 // The help texts of a pedal in the strip, by node id; false for an id without texts.

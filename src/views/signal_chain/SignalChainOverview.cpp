@@ -4,6 +4,7 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/SignalChain.h"
+#include "views/bars/BarHelpers.h"
 
 #include <algorithm>
 
@@ -17,12 +18,6 @@ constexpr int badge_height = 16;
 constexpr int pre_badge_width = 44;
 constexpr int amp_badge_width = 33;
 constexpr int post_badge_width = 53;
-
-void set_help_texts(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/SignalChain.h"
+#include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {
 
@@ -18,12 +19,6 @@ constexpr int portrait_height = 362;
 // Half the amplifier's 134-point box.
 constexpr int amp_half_height = 67;
 constexpr int badge_height = 16;
-
-void set_help_texts(juce::Component& component, const char* title, const char* message)
-{
-    component.getProperties().set(spec::info::title_property, title);
-    component.getProperties().set(spec::info::message_property, message);
-}
 
 } // namespace
 
