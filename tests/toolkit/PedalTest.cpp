@@ -64,6 +64,18 @@ TEST(EmptyPedal, ItsCaptionScalesWithItsHeight)
     EXPECT_EQ(caption(empty).getWidth(), 88);
 }
 
+TEST(EmptyPedal, ALongCaptionIsSetSmallerToFitThePedal)
+{
+    EmptyPedal empty(qoru::vael::ui::testing::shipped_resources());
+    empty.setSize(80, 130);
+    empty.text.set("FX 1");
+    const float shortHeight = caption(empty).getFont().getHeightInPoints();
+    empty.text.set("REVERB");
+    const juce::Font font = caption(empty).getFont();
+    EXPECT_LT(font.getHeightInPoints(), shortHeight);
+    EXPECT_LE(font.getStringWidthFloat("REVERB"), 80.0f);
+}
+
 TEST(PopupItemComponent, SeparatesEveryRowButTheFirstAndFollowsTheHighlight)
 {
     PopupItemComponent first("Bypass", true);

@@ -25,6 +25,8 @@ EmptyPedal::EmptyPedal(const Resources& resources)
     caption_.setBorderSize({});
     bindings_.bind(hoverColour_, caption_);
     bindings_.bind(text, caption_);
+    // A longer caption may need a smaller font.
+    bindings_.bind(text, *this, [](EmptyPedal& self, const std::string&) { self.resized(); });
 }
 
 EmptyPedal::~EmptyPedal() = default;
@@ -45,7 +47,12 @@ void EmptyPedal::resized()
     const int w = getWidth();
     const int h = getHeight();
     pedal_.setBounds(getLocalBounds());
-    caption_.setFont(caption_.getFont().withPointHeight(static_cast<float>(h) * 10.0f / 71.0f));
+    juce::Font font = caption_.getFont().withPointHeight(static_cast<float>(h) * 10.0f / 71.0f);
+    // A caption wider than the pedal ("REVERB" in a strip's box) is set smaller rather than cut.
+    const float room = static_cast<float>(w) * 0.9f;
+    if (const float width = font.getStringWidthFloat(caption_.getText()); width > room && room > 0.0f)
+        font = font.withPointHeight(font.getHeightInPoints() * room / width);
+    caption_.setFont(font);
     layout_baseline(caption_, juce::roundToInt(static_cast<float>(h) * 60.0f / 71.0f), 0, w);
 }
 

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/signal_chain/SignalChainBadge.h"
+
+#include "toolkit/spec/SignalChain.h"
+
+namespace qoru::vael::ui {
+
+SignalChainBadge::SignalChainBadge(const juce::String& text)
+{
+    namespace badge = spec::signal_chain::badge;
+    borderColour.set(badge::stroke_color);
+    border.set({ 1, 1, 1, 1 });
+    label().setFont(badge::font());
+    label().setText(text, juce::dontSendNotification);
+    label().setInterceptsMouseClicks(false, false);
+    textColour.set(badge::font_color);
+}
+
+SignalChainBadge::~SignalChainBadge() = default;
+
+} // namespace qoru::vael::ui

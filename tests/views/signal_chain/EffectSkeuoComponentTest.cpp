@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The amplifier and pedal pictures on the shipped layout file and pictures: where the knobs go,
+// which parts show in the strip and in the detail view, the bypass cover, the value handler.
+#include "ViewBench.h"
+
+#include "../../toolkit/CaseName.h"
+
+#include "../../app/MessageLoop.h"
+#include "../../base/LogCapture.h"
+#include "app/NodeTreeFactory.h"
+#include "model/NodeModelFactory.h"
+#include "views/signal_chain/EffectSkeuoComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qoru::vael::ui {
+namespace {
+
+using testing::PrintTo;
+
+using interface::Device;
+using testing::view_resources;
+
+// One node of a unit, its node object and its picture at `scale` of the detail picture.
+struct Unit {
+    Unit(const ZELTExtensionManager& zelt, const std::string& talsenId, const std::string& nodeId,
+        bool detail, float scale = 0.5f)
+        : node(model::NodeModelFactory::instance().create(talsenId, Device::BrantorVX, nodeId))
+        , object(node.nodeId(), false, parseNode(node))
+        , skeuo(zelt, view_resources(), node, detail, false, object)
+    {
+        const auto size = skeuo.getIntrinsicSize() * scale;
+        skeuo.setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+
+    // Knob bounds in the picture's coordinates, in parameter order.
+    std::vector<juce::Rectangle<int>> knobBounds() const
+    {
+        std::vector<juce::Rectangle<int>> bounds;
+        for (auto* child : skeuo.getKnobLayout().getChildren())
+            bounds.push_back(skeuo.getLocalArea(child, child->getLocalBounds()));
+        return bounds;
+    }
+
+    model::NodeModel node;
+    NodeObject object;
+    EffectSkeuoComponent skeuo;
+};
+
+class SkeuoComponent : public testing::ViewBench {
+protected:
+    // A layout manager over the shipped layout file with `edit` applied to its "modules" block.
+    std::unique_ptr<ZELTExtensionManager> editedLayout(const std::function<void(nlohmann::json&)>& edit)
+    {
+        auto file = nlohmann::json::parse(testing::shipped_layout_text());
+        edit(file["modules"]);
+        return std::make_unique<ZELTExtensionManager>(
+            view_resources(), [this] { return family; }, file.dump());
+    }
+};
+
+TEST_F(SkeuoComponent, KnobsOfTheMakersPedalSitInTheKnobArea)
+{
+    // Three small knobs, spacing 12, "oneRowOfThree", at half size: the knob area (40, 18, 240, 216).
+    Unit plate(*zelt, "ZELT_SteelPlate", "reverb", true);
+    EXPECT_EQ(plate.knobBounds(),
+        (std::vector<juce::Rectangle<int>> { { 40, 78, 72, 96 }, { 124, 78, 72, 96 }, { 208, 78, 72, 96 } }));
+}
+
+TEST_F(SkeuoComponent, AmplifierKnobsRunFromTheLayersOrigin)
+{
+    const auto layouts = editedLayout([](nlohmann::json& modules) {
+        auto& knobs = modules["ZELT_Cadence"]["knobs"];
+        knobs["x"] = 320;
+        knobs["y"] = 73;
+        knobs["spacing"] = 12;
+        knobs["layouts"] = { "oneRow" };
+    });
+    Unit amp(*layouts, "ZELT_Cadence", "amp", true);
+    const auto knobs = amp.knobBounds();
+    ASSERT_EQ(knobs.size(), 5u);
+    for (std::size_t i = 0; i < knobs.size(); ++i)
+        EXPECT_EQ(knobs[i], juce::Rectangle<int>(320 + 108 * static_cast<int>(i), 73, 96, 120))
+            << "knob " << i;
+}
+
+TEST_F(SkeuoComponent, FourKnobsTakeTheFirstArrangementThatHoldsThem)
+{
+    const auto layouts = editedLayout([](nlohmann::json& modules) {
+        modules["ZELT_VelvetComp"]["knobs"]["layouts"] = { "oneRowOfThree", "twoAndTwo", "threePerRow" };
+    });
+    Unit comp(*layouts, "ZELT_VelvetComp", "stomp", true);
+    const auto knobs = comp.knobBounds();
+    ASSERT_EQ(knobs.size(), 4u);
+    EXPECT_EQ(knobs[0].getY(), knobs[1].getY());
+    EXPECT_EQ(knobs[2].getY(), knobs[3].getY());
+    EXPECT_EQ(knobs[2].getY() - knobs[0].getY(), knobs[0].getHeight());
+    EXPECT_EQ(knobs[0].getX(), knobs[2].getX());
+    EXPECT_EQ(knobs[1].getX(), knobs[3].getX());
+}
+
+struct VisibilityCase {
+    const char* name;
+    const char* talsenId;
+    const char* nodeId;
+    bool detail;
+    bool background, emptyPedal, bypassButton, indicator, banner, knobs;
+};
+
+class SkeuoVisibility : public SkeuoComponent, public ::testing::WithParamInterface<VisibilityCase> { };
+
+TEST_P(SkeuoVisibility, PartsShownByKindAndMode)
+{
+    const auto& c = GetParam();
+    Unit unit(*zelt, c.talsenId, c.nodeId, c.detail);
+    const auto& skeuo = unit.skeuo;
+    EXPECT_EQ(skeuo.getBackground().isVisible(), c.background);
+    EXPECT_EQ(skeuo.getEmptyPedal().isVisible(), c.emptyPedal);
+    EXPECT_EQ(unit.skeuo.getBypassButton().isVisible(), c.bypassButton);
+    EXPECT_EQ(skeuo.getIndicator().isVisible(), c.indicator);
+    EXPECT_EQ(skeuo.getSilkscreenLabel().isVisible(), c.banner);
+    EXPECT_EQ(skeuo.getKnobLayout().isVisible(), c.knobs);
+    // Knobs and footswitch turn and click only in the detail view.
+    for (const auto& [id, knob] : skeuo.getAllKnobs()) {
+        bool takes = false, nested = false;
+        knob->getInterceptsMouseClicks(takes, nested);
+        EXPECT_EQ(takes, c.detail) << id;
+    }
+    bool self = false, children = false;
+    unit.skeuo.getBypassButton().getInterceptsMouseClicks(self, children);
+    EXPECT_EQ(self, c.detail);
+}
+
+// Cadence shows its knobs in the strip, Aurelle hides them there.
+INSTANTIATE_TEST_SUITE_P(Kinds, SkeuoVisibility,
+    ::testing::Values(VisibilityCase { "EmptyStrip", "ZELT_Passthru", "stomp", false, false, true, false,
+                          false, false, true },
+        VisibilityCase {
+            "EmptyDetail", "ZELT_Passthru", "stomp", true, false, true, false, false, false, true },
+        VisibilityCase { "AmpStrip", "ZELT_Cadence", "amp", false, true, false, false, false, false, true },
+        VisibilityCase { "AmpDetail", "ZELT_Cadence", "amp", true, true, false, false, true, false, true },
+        VisibilityCase {
+            "AmpHidingKnobsStrip", "ZELT_Aurelle", "amp", false, true, false, false, false, false, false },
+        VisibilityCase {
+            "AmpHidingKnobsDetail", "ZELT_Aurelle", "amp", true, true, false, false, true, false, true },
+        VisibilityCase {
+            "EffectStrip", "ZELT_SteelPlate", "reverb", false, true, false, true, true, true, true },
+        VisibilityCase {
+            "EffectDetail", "ZELT_SteelPlate", "reverb", true, true, false, true, true, true, true }),
+    testing::CaseName {});
+
+TEST_F(SkeuoComponent, EmptySlotIsThePlaceholderPedalTitledWithItsSlot)
+{
+    qoru::testing::LogCapture log;
+    Unit empty(*zelt, "ZELT_Passthru", "stomp", false);
+    EXPECT_TRUE(empty.skeuo.isEmpty());
+    EXPECT_EQ(empty.skeuo.getEmptyPedal().text.value(), "STOMP");
+    EXPECT_TRUE(empty.skeuo.getAllKnobs().empty());
+    const auto lines = log.lines();
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "warning No assets for \"ZELT_Passthru\" found!"), lines.end());
+}
+
+TEST_F(SkeuoComponent, BypassDimsAStripPedalAndTurnsItsLightOff)
+{
+    Unit strip(*zelt, "ZELT_SteelPlate", "reverb", false);
+    Unit detail(*zelt, "ZELT_SteelPlate", "reverb", true);
+    const auto* layout = zelt->modelFor("ZELT_SteelPlate");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FALSE(strip.skeuo.getBypassOverlay().isVisible());
+    EXPECT_EQ(strip.skeuo.getIndicator().getImage(), layout->indicatorOnImage);
+
+    strip.object.bypassValue(true);
+    detail.object.bypassValue(true);
+    ASSERT_TRUE(testing::pump_posted());
+    EXPECT_TRUE(strip.skeuo.getBypassOverlay().isVisible());
+    EXPECT_EQ(strip.skeuo.getIndicator().getImage(), layout->indicatorOffImage);
+    EXPECT_FALSE(detail.skeuo.getBypassOverlay().isVisible());
+    EXPECT_EQ(detail.skeuo.getIndicator().getImage(), layout->indicatorOffImage);
+
+    strip.object.bypassValue(false);
+    ASSERT_TRUE(testing::pump_posted());
+    EXPECT_FALSE(strip.skeuo.getBypassOverlay().isVisible());
+}
+
+TEST_F(SkeuoComponent, TurnedKnobGoesToTheValueHandlerOrIsLogged)
+{
+    Unit plate(*zelt, "ZELT_SteelPlate", "reverb", true);
+    auto knobs = plate.skeuo.getAllKnobs();
+    ASSERT_TRUE(knobs.count("mix"));
+    Knob& mix = *knobs.at("mix");
+
+    {
+        qoru::testing::LogCapture log;
+        mix.setValue(0.9, juce::sendNotificationSync);
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("has no value handler for knob reverb mix"), std::string::npos) << lines[0];
+    }
+
+    std::vector<std::string> calls;
+    std::vector<double> values;
+    plate.skeuo.setValueHandler(
+        [&](const std::string& unit, const std::string& node, const std::string& control, double value) {
+            calls.push_back(unit + " " + node + " " + control);
+            values.push_back(value);
+        });
+    mix.setValue(0.25, juce::sendNotificationSync);
+    EXPECT_EQ(calls, std::vector<std::string> { "ZELT_SteelPlate reverb mix" });
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_DOUBLE_EQ(values[0], mix.getValue());
+    // The knob and the node tree share the value.
+    EXPECT_DOUBLE_EQ(static_cast<double>(plate.object.parameter("mix").value.getValue()), mix.getValue());
+
+    // A change from the amplifier moves the knob and sends nothing back.
+    plate.object.parameter("mix").value = 0.5;
+    ASSERT_TRUE(testing::pump_posted());
+    EXPECT_NEAR(mix.getValue(), 0.5, 0.02);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+} // namespace
+} // namespace qoru::vael::ui
