@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FactoryBench.h"
+
+#include "DialogTestSupport.h"
+
+namespace qoru::vael::ui::testing {
+
+std::unique_ptr<ZELTExtensionManager> FactoryBench::layouts_;
+
+void FactoryBench::SetUpTestSuite()
+{
+    layouts_ = std::make_unique<ZELTExtensionManager>(
+        dialog_resources(), [] { return interface::Device::BrantorVX; });
+}
+
+void FactoryBench::TearDownTestSuite()
+{
+    layouts_.reset();
+}
+
+const ZELTExtensionManager& FactoryBench::layouts()
+{
+    return *layouts_;
+}
+
+void FactoryBench::SetUp()
+{
+    AmpBench::SetUp();
+    for (int slot = 0; slot < 60; ++slot) {
+        const char* name = slot == 0 ? "Clean Lead" : slot == 1 ? "Crunch" : "";
+        slots.push_back(std::make_shared<PresetListItemObject>(dialog_resources(), name, slot > 1));
+    }
+    start();
+    DialogFactory::Sources sources { dialog_resources() };
+    sources.deviceState = deviceState.get();
+    sources.site = "https://www.vael.invalid";
+    sources.currentDevice = [this] { return device(); };
+    sources.presetName = [this] { return editedName; };
+    sources.ampBank = [this] {
+        return DialogFactory::AmpBank { slots, currentSlot, 2 };
+    };
+    sources.focusedNodeId = [] { return std::string("mod"); };
+    sources.ampNodeId = [] { return std::string("amp"); };
+    sources.layouts = layouts_.get();
+    factory = std::make_unique<DialogFactory>(std::move(sources));
+}
+
+void FactoryBench::TearDown()
+{
+    factory.reset();
+    amps.clear();
+    AmpBench::TearDown();
+}
+
+::testing::AssertionResult FactoryBench::connect(sim::AmpModel model)
+{
+    amps.push_back(plug(model));
+    return waitSynchronised(model);
+}
+
+std::shared_ptr<interface::VaelDeviceBase> FactoryBench::device() const
+{
+    // The manager always holds a facade; it is an amplifier only while connected.
+    return manager->isConnected() ? manager->currentVaelDevice().lock() : nullptr;
+}
+
+} // namespace qoru::vael::ui::testing
