@@ -7,6 +7,7 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Swap.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qoru::vael::ui {
@@ -33,6 +34,49 @@ constexpr char mainWindowId[] = "MainWindow";
 juce::String from_utf8(const std::string& text)
 {
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+}
+
+// A message in the default face at `size`, centred, wrapped by word.
+juce::AttributedString message_text(const juce::String& text, float size)
+{
+    juce::AttributedString attributed;
+    attributed.append(text, Font::defaultFont(size), spec::global::dialog_message_text_color);
+    attributed.setJustification(juce::Justification::centredTop);
+    attributed.setWordWrap(juce::AttributedString::byWord);
+    return attributed;
+}
+
+// The messages break their lines where they are meant to break, for the brand's narrow face; the
+// desktop face runs wider. So a message is set smaller, down to three quarters of its size, when
+// that keeps each of its lines whole, and smaller still (down to 60 %) when it would not
+// otherwise fit its box: the box clips, and a clipped word is a word lost to the reader.
+float fitted_size(const juce::String& text, float size, int width, int height)
+{
+    constexpr float smallestForWholeLines = 0.75f;
+    constexpr float smallest = 0.6f;
+    constexpr float step = 0.25f;
+    const auto boxWidth = static_cast<float>(width);
+    float fitted = size;
+    if (text.containsChar('\n')) {
+        juce::StringArray lines;
+        lines.addLines(text);
+        float widest = 0.0f;
+        const juce::Font font = Font::defaultFont(size);
+        for (const juce::String& line : lines)
+            widest = std::max(widest, font.getStringWidthFloat(line.trim()));
+        // A little room: the layout measures glyph by glyph.
+        const float wholeLines = size * (boxWidth - 2.0f) / widest;
+        if (widest > boxWidth - 2.0f && wholeLines >= size * smallestForWholeLines)
+            fitted = wholeLines;
+    }
+    const auto tooTall = [&](float candidate) {
+        juce::TextLayout layout;
+        layout.createLayout(message_text(text, candidate), boxWidth);
+        return layout.getHeight() > static_cast<float>(height);
+    };
+    while (fitted - step >= size * smallest && tooTall(fitted))
+        fitted -= step;
+    return fitted;
 }
 
 } // namespace
@@ -111,12 +155,9 @@ void DialogComponent::addTitle(const std::string& text, int y, int fontSize)
 
 void DialogComponent::addMessage(const std::string& text, int y, int fontSize, int height)
 {
-    juce::AttributedString attributed;
-    attributed.append(from_utf8(text), Font::defaultFont(static_cast<float>(fontSize)),
-        spec::global::dialog_message_text_color);
-    attributed.setJustification(juce::Justification::centredTop);
-    attributed.setWordWrap(juce::AttributedString::byWord);
-    addMessage(std::move(attributed), y, height);
+    const juce::String shown = from_utf8(text);
+    const float size = fitted_size(shown, static_cast<float>(fontSize), getWidth() - 2 * messageInset, height);
+    addMessage(message_text(shown, size), y, height);
 }
 
 void DialogComponent::addMessage(juce::AttributedString text, int y, int height)

@@ -82,7 +82,9 @@ public:
     // A large centred title in the brand face at `fontSize`, never squeezed: (0, y, width, twice
     // the font height).
     void addTitle(const std::string& text, int y, int fontSize);
-    // A centred, word-wrapped message at (20, y, width - 40, height).
+    // A centred, word-wrapped message at (20, y, width - 40, height) in the default face at
+    // `fontSize`, or smaller where that keeps its authored lines whole (down to 3/4) or keeps it
+    // inside its box (down to 60 %).
     void addMessage(const std::string& text, int y, int fontSize, int height);
     void addMessage(juce::AttributedString text, int y, int height);
     // A centred underlined link, as wide as its text + 10; a click opens `url` in the browser and

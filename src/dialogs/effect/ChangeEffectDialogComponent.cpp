@@ -101,6 +101,10 @@ void ChangeEffectDialogComponent::initializeListView(Resources& resources)
     swapList.setItems(std::move(rows));
     // Before the handler is connected: the preselection applies nothing.
     swapList.selectSingleRow(selectedRow, false);
+    // Placed before it shows the model, so the preselected row is scrolled into view at the
+    // list's real size.
+    listView.setBounds(listX, listY, getWidth() - 2 * listX, getHeight() - listY - listBottomGap);
+    listView.setOutlineThickness(1);
     listView.setRowHeight(rowHeight);
     listView.setViewModel(&swapList);
 
@@ -110,8 +114,6 @@ void ChangeEffectDialogComponent::initializeListView(Resources& resources)
                 picked(row, fromKeyboard);
         });
 
-    listView.setBounds(listX, listY, getWidth() - 2 * listX, getHeight() - listY - listBottomGap);
-    listView.setOutlineThickness(1);
     listView.scrollToEnsureRowIsOnscreen(selectedRow);
     addAndMakeVisible(listView);
 }
