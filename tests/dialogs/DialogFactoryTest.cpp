@@ -179,10 +179,13 @@ TEST_F(FactoryBench, LinksOfTheDeviceDialogsLeadToTheSupportPageOnTheSite)
 
 TEST_F(FactoryBench, SlotDialogsStartOnTheirSlotAndTheNewPresetName)
 {
+    ASSERT_TRUE(connect(sim::AmpModel::BrantorVX25));
+    const std::string shown = signalChain->presetName.value()->ampName();
     const auto saveAs = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::SaveAs));
     ASSERT_NE(saveAs, nullptr);
     EXPECT_EQ(saveAs->selectedSlot(), 1) << "the loaded slot";
-    EXPECT_EQ(saveAs->presetName(), "Crunch          ");
+    // The field shows the name in title case and gives it back in the amplifier's layout.
+    EXPECT_TRUE(juce::String(saveAs->presetName()).equalsIgnoreCase(juce::String(shown))) << saveAs->presetName();
 
     const auto duplicate
         = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::DuplicateToAmp));
@@ -276,6 +279,15 @@ TEST_F(FactoryBench, AmplifierKindsOfferTheConnectedAmplifiersModels)
     EXPECT_EQ(swap->swapList.singleSelectedRow(), 1);
     EXPECT_TRUE(swap->cancelButton.isVisible());
 
+    // A pick changes the amplifier's node, and the preset shown follows.
+    const auto chainUnit = [&] {
+        const auto& chain = signalChain->active.value().model.nodeModelChainer();
+        return chain.nodeModelExistsForId("mod") ? chain.nodeModelForId("mod").talsenId() : std::string();
+    };
+    const std::size_t pick = chainUnit() == units[2].talsenId() ? 3 : 2;
+    swap->swapList.selection(SelectionViewModel::makeSingleRowSelection(static_cast<int>(pick)));
+    EXPECT_TRUE(pump_until([&] { return chainUnit() == units[pick].talsenId(); })) << chainUnit();
+
     const auto again = factory->create(Type::ChangeEffect2, params);
     EXPECT_NE(std::dynamic_pointer_cast<ChangeEffectDialogComponent>(again), nullptr);
 
@@ -292,7 +304,7 @@ TEST_F(FactoryBench, AmplifierKindsOfferTheConnectedAmplifiersModels)
     const auto rename = std::dynamic_pointer_cast<RenameDialogComponent>(factory->create(Type::Rename));
     ASSERT_NE(rename, nullptr);
     EXPECT_EQ(rename->clearsOn(), 4);
-    EXPECT_EQ(rename->presetName(), "Crunch          ");
+    EXPECT_TRUE(juce::String(rename->presetName()).equalsIgnoreCase(juce::String(signalChain->presetName.value()->ampName())));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "FactoryBench.h"
 
 #include "DialogTestSupport.h"
+#include "MessageLoop.h"
 
 namespace qoru::vael::ui::testing {
 
@@ -31,16 +32,15 @@ void FactoryBench::SetUp()
         slots.push_back(std::make_shared<PresetListItemObject>(dialog_resources(), name, slot > 1));
     }
     start();
+    signalChain = std::make_unique<SignalChain>(*manager, *deviceState);
     DialogFactory::Sources sources { dialog_resources() };
     sources.deviceState = deviceState.get();
     sources.site = "https://www.vael.invalid";
     sources.currentDevice = [this] { return device(); };
-    sources.presetName = [this] { return editedName; };
+    sources.signalChain = signalChain.get();
     sources.ampBank = [this] {
         return DialogFactory::AmpBank { slots, currentSlot, 2 };
     };
-    sources.focusedNodeId = [] { return std::string("mod"); };
-    sources.ampNodeId = [] { return std::string("amp"); };
     sources.layouts = layouts_.get();
     factory = std::make_unique<DialogFactory>(std::move(sources));
 }
@@ -48,6 +48,7 @@ void FactoryBench::SetUp()
 void FactoryBench::TearDown()
 {
     factory.reset();
+    signalChain.reset();
     amps.clear();
     AmpBench::TearDown();
 }
@@ -55,7 +56,12 @@ void FactoryBench::TearDown()
 ::testing::AssertionResult FactoryBench::connect(sim::AmpModel model)
 {
     amps.push_back(plug(model));
-    return waitSynchronised(model);
+    if (const auto synchronised = waitSynchronised(model); !synchronised)
+        return synchronised;
+    // The preset shown arrives after the synchronisation.
+    if (pump_until([&] { return signalChain->presetName.value() != nullptr; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no preset shown";
 }
 
 std::shared_ptr<interface::VaelDeviceBase> FactoryBench::device() const

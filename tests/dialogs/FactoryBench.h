@@ -3,8 +3,9 @@
 
 // The dialog factory on simulated amplifiers: the real connection manager and device state of
 // AmpBench, the embedded assets and module layouts, an amplifier bank of named and empty slots,
-// and a factory reading all of them.
+// the preset being edited (the real signal chain model), and a factory reading all of them.
 #include "AmpBench.h"
+#include "app/SignalChain.h"
 #include "assets/ZELTExtensionManager.h"
 #include "device_types/PresetNameVX.h"
 #include "dialogs/factory/DialogFactory.h"
@@ -31,8 +32,7 @@ protected:
     // 60 slots: 00 "Clean Lead", 01 "Crunch", the rest empty.
     std::vector<std::shared_ptr<PresetListItemObject>> slots;
     interface::AmpIndex currentSlot = 1;
-    std::shared_ptr<interface::PresetName> editedName
-        = std::make_shared<interface::PresetNameVX>("Crunch", "CRUNCH          ");
+    std::unique_ptr<SignalChain> signalChain;
     std::unique_ptr<DialogFactory> factory;
     std::vector<sim::SimAmp::Plugged<sim::NormalModeAmp>> amps;
 

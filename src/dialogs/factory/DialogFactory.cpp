@@ -2,6 +2,7 @@
 #include "dialogs/factory/DialogFactory.h"
 
 #include "app/DeviceState.h"
+#include "app/SignalChain.h"
 #include "assets/Resources.h"
 #include "assets/ZELTExtensionManager.h"
 #include "base/StringUtil.h"
@@ -21,6 +22,8 @@
 #include "toolkit/spec/Names.h"
 #include "toolkit/spec/Overwrite.h"
 #include "toolkit/spec/SaveAs.h"
+
+#include <spdlog/spdlog.h>
 
 #include <utility>
 
@@ -67,7 +70,6 @@ constexpr char helpText[] = "Help";
 constexpr char okText[] = "OK";
 constexpr char nextText[] = "Next";
 constexpr char noText[] = "No";
-constexpr char ampNode[] = "amp";
 
 std::shared_ptr<DialogComponent> plain(int width, int height)
 {
@@ -228,7 +230,8 @@ std::shared_ptr<DialogComponent> DialogFactory::createChangeEffectDialog(
     if (device == nullptr)
         return {};
     if (swapping)
-        device->captureMarker(sources_.focusedNodeId ? sources_.focusedNodeId() : std::string());
+        device->captureMarker(
+            sources_.signalChain != nullptr ? sources_.signalChain->active.value().focusedNodeId : std::string());
 
     std::vector<EffectItem> items;
     for (const model::DSPUnitItemModel& unit : device->availableNodeTypesForReplacement(nodeId)) {
@@ -252,11 +255,7 @@ std::shared_ptr<DialogComponent> DialogFactory::createSaveAsDialog(
     bool fromCurrentSlot, const std::string& header)
 {
     const AmpBank bank = sources_.ampBank ? sources_.ampBank() : AmpBank {};
-    std::shared_ptr<interface::PresetName> name
-        = sources_.presetName ? sources_.presetName() : nullptr;
-    if (name == nullptr)
-        name = std::make_shared<interface::PresetNameVX>();
-    return std::make_shared<SaveAsDialogComponent>(std::move(name), sources_.resources,
+    return std::make_shared<SaveAsDialogComponent>(editedName(), sources_.resources,
         fromCurrentSlot ? bank.currentSlot : bank.firstEmptySlotOrCurrent, bank.rows, header);
 }
 
@@ -264,11 +263,7 @@ std::shared_ptr<DialogComponent> DialogFactory::createRenameDialog()
 {
     if (!sources_.currentDevice || sources_.currentDevice() == nullptr)
         return {};
-    std::shared_ptr<interface::PresetName> name
-        = sources_.presetName ? sources_.presetName() : nullptr;
-    if (name == nullptr)
-        name = std::make_shared<interface::PresetNameVX>();
-    return std::make_shared<RenameDialogComponent>(std::move(name));
+    return std::make_shared<RenameDialogComponent>(editedName());
 }
 
 std::shared_ptr<DialogComponent> DialogFactory::createSaveOrDiscardDialog()
@@ -306,7 +301,17 @@ std::shared_ptr<DialogComponent> DialogFactory::createNewPresetAmpDialog()
         = sources_.currentDevice ? sources_.currentDevice() : nullptr;
     if (device == nullptr)
         return {};
-    const std::string nodeId = sources_.ampNodeId ? sources_.ampNodeId() : std::string(ampNode);
+    if (sources_.signalChain == nullptr)
+        return {};
+    const model::NodeModelChainer& chain = sources_.signalChain->active.value().model.nodeModelChainer();
+    std::string nodeId;
+    try {
+        nodeId = chain.ampNodeModel().nodeId();
+    } catch (const std::exception& error) {
+        // A preset without an amplifier node offers no amplifier to choose.
+        spdlog::warn("no amplifier to choose for the new preset: {}", error.what());
+        return {};
+    }
     return createChangeEffectDialog(nodeId, device->emptyPresetAmpTalsenId(), false);
 }
 
@@ -508,6 +513,14 @@ std::shared_ptr<DialogComponent> DialogFactory::createNoDeviceFoundDialog()
     dialog->addCancelButton(spec::connection::no_amp_dismiss, DialogComponent::Cancel);
     dialog->addConfirmButton(spec::connection::no_amp_update_firmware, true);
     return dialog;
+}
+
+std::shared_ptr<interface::PresetName> DialogFactory::editedName() const
+{
+    std::shared_ptr<interface::PresetName> name
+        = sources_.signalChain != nullptr ? sources_.signalChain->presetName.value() : nullptr;
+    // Nothing shown yet: the dialog starts on an empty name.
+    return name != nullptr ? name : std::make_shared<interface::PresetNameVX>();
 }
 
 std::shared_ptr<DialogComponent> DialogFactory::createGenericDialog()

@@ -20,6 +20,7 @@ class VaelDeviceBase;
 namespace qoru::vael::ui {
 
 class DeviceState;
+class SignalChain;
 class Resources;
 class ZELTExtensionManager;
 
@@ -34,7 +35,8 @@ class ZELTExtensionManager;
 // first (100).
 //
 // An empty pointer comes back for a kind above Plain and for the kinds that need a connected
-// amplifier while none is (ChangeEffect, ChangeEffect2, Rename, NewPresetAmp); the manager shows
+// amplifier while none is (ChangeEffect, ChangeEffect2, Rename, NewPresetAmp), and for
+// NewPresetAmp while the preset shown has no amplifier node to choose for; the manager shows
 // nothing for it. Message thread only.
 class DialogFactory {
 public:
@@ -118,13 +120,10 @@ public:
         std::function<std::shared_ptr<interface::VaelDeviceBase>()> currentDevice;
         // The amplifier list the chooser follows (the Connection kind).
         DeviceState* deviceState = nullptr;
-        // The edited preset's name.
-        std::function<std::shared_ptr<interface::PresetName>()> presetName;
+        // The preset being edited: its name, its focused node and its amplifier node.
+        SignalChain* signalChain = nullptr;
         // The amplifier bank's list.
         std::function<AmpBank()> ampBank;
-        // The focused node and the amplifier node of the preset being edited.
-        std::function<std::string()> focusedNodeId;
-        std::function<std::string()> ampNodeId;
         // The module layouts (the units' thumbnails); may be null.
         const ZELTExtensionManager* layouts = nullptr;
     };
@@ -175,6 +174,7 @@ private:
     std::shared_ptr<DialogComponent> createUnsupportedDeviceDialog(const std::string& message);
     std::shared_ptr<DialogComponent> createNoDeviceFoundDialog();
     std::shared_ptr<DialogComponent> createGenericDialog();
+    std::shared_ptr<interface::PresetName> editedName() const;
 
     Sources sources_;
 };
