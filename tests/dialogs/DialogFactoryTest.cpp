@@ -12,7 +12,9 @@
 #include "dialogs/preset/NewOverwriteDialogComponent.h"
 #include "dialogs/preset/RenameDialogComponent.h"
 #include "dialogs/preset/SaveAsDialogComponent.h"
+#include "PaintedImage.h"
 #include "toolkit/controls/AttributedLabel.h"
+#include "toolkit/lookandfeel/VaelLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,22 @@ TEST_F(FactoryBench, GivesNothingForTheAmplifierKindsWithoutOneAndForKindsPastTh
 {
     for (const int type : { 0, 1, 4, 11, 33, 100 })
         EXPECT_EQ(factory->create(static_cast<Type>(type)), nullptr) << "kind " << type;
+}
+
+TEST_F(FactoryBench, HeaderTitlesSitInTheMiddleOfTheVisibleBand)
+{
+    VaelLookAndFeel lookAndFeel;
+    for (const Type type : { Type::MustAudition, Type::SaveOrDiscard, Type::SaveAs }) {
+        const auto dialog = factory->create(type);
+        dialog->setLookAndFeel(&lookAndFeel);
+        const juce::Image painted = qoru::vael::ui::testing::paint_component(*dialog);
+        dialog->setLookAndFeel(nullptr);
+        // The title's light glyphs, above the body that starts at 60 and left of the X.
+        const auto glyphs = qoru::vael::ui::testing::pixels_where(painted.getClippedImage({ 0, 0, 340, 60 }),
+            [](juce::Colour c) { return c.getBrightness() > 0.6f; });
+        ASSERT_TRUE(glyphs.has_value()) << type;
+        EXPECT_NEAR(glyphs->getCentreY(), 30, 4) << "kind " << type << ": " << glyphs->toString();
+    }
 }
 
 TEST_F(FactoryBench, SameKindTwiceGivesTwoDialogs)
