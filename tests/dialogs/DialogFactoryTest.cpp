@@ -190,7 +190,7 @@ TEST_F(FactoryBench, LinksOfTheDeviceDialogsLeadToTheSupportPageOnTheSite)
 {
     for (const Type type : { Type::Disconnected, Type::NoDeviceFound }) {
         const auto dialog = factory->create(type);
-        EXPECT_EQ(dialog->link.getURL().toString(false), "https://www.vael.invalid/VaelSupport");
+        EXPECT_EQ(dialog->link.page().toString(false), "https://www.vael.invalid/VaelSupport");
         EXPECT_EQ(dialog->link.getButtonText(), "Need help?");
     }
 }

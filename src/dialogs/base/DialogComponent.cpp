@@ -174,7 +174,7 @@ void DialogComponent::addLink(const std::string& text, const juce::URL& url, int
     link.setFont(font, false, juce::Justification::horizontallyCentred);
     link.setColour(juce::HyperlinkButton::textColourId, spec::global::link_button_text_color);
     link.setButtonText(from_utf8(text));
-    link.setURL(url);
+    link.page(url);
     link.setJustificationType(juce::Justification::centred);
     link.setTooltip({});
     const int width = font.getStringWidth(from_utf8(text)) + linkExtraWidth;

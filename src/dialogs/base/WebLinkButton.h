@@ -3,16 +3,27 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace qoru::vael::ui {
 
 // The framework's underlined link button, opening its page through launch_in_browser (no shell
-// sees the address) instead of the framework's own launch. Message thread only.
+// sees the address) instead of the framework's own launch. The page is set with page(), not with
+// the framework's setURL (whose copy of an address without form data trips over a null copy in
+// the framework). Message thread only.
 class WebLinkButton : public juce::HyperlinkButton {
 public:
     WebLinkButton();
     ~WebLinkButton() override;
 
+    void page(const juce::URL& url);
+    // The page a click opens; an empty address before page() was called.
+    juce::URL page() const;
+
     void clicked() override;
+
+private:
+    std::optional<juce::URL> page_;
 };
 
 } // namespace qoru::vael::ui

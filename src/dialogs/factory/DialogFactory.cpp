@@ -87,6 +87,22 @@ void alert(DialogComponent& dialog, const Resources& resources, const char* icon
     dialog.addMessage(message, messageY, 16, messageHeight);
 }
 
+// The success dialog: it ends itself with 0 once its time is up, unless it has ended already. The
+// timer belongs to the dialog, so it goes with it; while shown the manager keeps it alive.
+class SuccessDialog : public DialogComponent, private juce::Timer {
+public:
+    explicit SuccessDialog(int milliseconds) { startTimer(milliseconds); }
+    ~SuccessDialog() override { stopTimer(); }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        if (isCurrentlyModal(false))
+            exitModalState(0);
+    }
+};
+
 juce::Image image_for_key(const Resources& resources, const char* key)
 {
     juce::Image picture;
@@ -347,15 +363,10 @@ std::shared_ptr<DialogComponent> DialogFactory::createConnectionDialog()
 
 std::shared_ptr<DialogComponent> DialogFactory::createSuccessDialog(const std::string& message)
 {
-    auto dialog = plain(successSize, successSize);
+    auto dialog = std::make_shared<SuccessDialog>(successCloseMilliseconds);
+    dialog->setSize(successSize, successSize);
     dialog->addIcon(sources_.resources.getDrawableForKey(successIconKey), 58, 76);
     dialog->addTitle(message, 153, 20);
-    // The timer holds the dialog weakly: a dialog on show is kept by the manager, and one never
-    // shown is not kept alive past its owner's end.
-    juce::Timer::callAfterDelay(successCloseMilliseconds, [weak = std::weak_ptr<DialogComponent>(dialog)] {
-        if (const std::shared_ptr<DialogComponent> shown = weak.lock())
-            shown->exitModalState(0);
-    });
     return dialog;
 }
 
