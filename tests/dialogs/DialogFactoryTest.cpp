@@ -179,6 +179,19 @@ TEST_F(FactoryBench, HeaderTitlesSitInTheMiddleOfTheVisibleBand)
     }
 }
 
+TEST_F(FactoryBench, NewPresetAmplifierChooserNeedsAnAmplifierNodeToChooseFor)
+{
+    ASSERT_TRUE(connect(sim::AmpModel::BrantorVX25));
+    // A signal chain model made after the connection has shown no preset yet: no amplifier node.
+    SignalChain unshown(*manager, *deviceState);
+    DialogFactory::Sources sources { dialog_resources() };
+    sources.currentDevice = [this] { return device(); };
+    sources.signalChain = &unshown;
+    DialogFactory early(std::move(sources));
+    EXPECT_EQ(early.create(Type::NewPresetAmp), nullptr);
+    EXPECT_NE(factory->create(Type::NewPresetAmp), nullptr) << "the preset shown has one";
+}
+
 TEST_F(FactoryBench, SameKindTwiceGivesTwoDialogs)
 {
     const auto first = factory->create(Type::MustAudition);
