@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/base/WebLinkButton.h"
 
-#include "dialogs/base/BrowserLaunch.h"
 
 namespace qoru::vael::ui {
 
@@ -23,8 +22,9 @@ juce::URL WebLinkButton::page() const
 
 void WebLinkButton::clicked()
 {
+    // The result is not shown: a page that cannot be opened is logged by the launcher.
     if (page_.has_value() && page_->isWellFormed())
-        launch_in_browser(*page_);
+        browser_.open(page_->toString(true).toStdString());
 }
 
 } // namespace qoru::vael::ui

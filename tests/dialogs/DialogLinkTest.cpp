@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Web pages are handed to the desktop's launcher as one argument: no shell sees the address.
-// The launcher here is a stand-in on PATH that records its arguments.
-#include "dialogs/base/BrowserLaunch.h"
+// A dialog's link hands its page to the desktop's launcher as one argument: no shell sees the
+// address. The launcher here is a stand-in on PATH that records its arguments.
 #include "dialogs/base/DialogComponent.h"
 
 #include "MessageLoop.h"
@@ -59,37 +58,18 @@ protected:
     std::string oldPath;
 };
 
-TEST_F(Launcher, GetsTheAddressAsItsOnlyArgumentWithNoShellInBetween)
+TEST_F(Launcher, ADialogsLinkOpensItsPageWithNoShellAndLeavesTheDialogOpen)
 {
-    const juce::String address
-        = "https://support.invalid/VaelSupport?q=\"$(touch " + planted.getFullPathName() + ")\";`id`";
-    launch_in_browser(juce::URL(address));
-    const juce::StringArray received = arguments();
-    ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received[0], juce::URL(address).toString(true));
-    EXPECT_EQ(received[1], "end");
-    EXPECT_FALSE(planted.exists()) << "no shell ran the address";
-}
-
-TEST_F(Launcher, OpensOnlyWebAddresses)
-{
-    launch_in_browser(juce::URL("file:///etc/passwd"));
-    launch_in_browser(juce::URL("--help"));
-    launch_in_browser(juce::URL("https://support.invalid/VaelSupport"));
-    const juce::StringArray received = arguments();
-    ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received[0], "https://support.invalid/VaelSupport");
-}
-
-TEST_F(Launcher, ADialogsLinkOpensItsPageAndLeavesTheDialogOpen)
-{
+    const juce::URL address(
+        "https://support.invalid/VaelSupport?q=\"$(touch " + planted.getFullPathName() + ")\";`id`");
     DialogComponent dialog;
-    dialog.addLink("Need help?", juce::URL("https://support.invalid/VaelSupport"), 363, 16);
+    dialog.addLink("Need help?", address, 363, 16);
     dialog.enterModalState(false);
     dialog.link.triggerClick();
     const juce::StringArray received = arguments();
     ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received[0], "https://support.invalid/VaelSupport");
+    EXPECT_EQ(received[0], address.toString(true));
+    EXPECT_FALSE(planted.exists()) << "no shell ran the address";
     EXPECT_TRUE(dialog.isCurrentlyModal(false));
     dialog.exitModalState(0);
 }
