@@ -2,12 +2,15 @@
 // Not a check: every dialog kind of the factory, made as the editor makes it (the amplifier kinds
 // on a simulated Brantor VX25, the chooser with two amplifiers attached) and painted over the
 // dimmed window onto sheets in the build tree (gallery/dialogs_kinds_1.png to _3.png), and the
-// busy dialog's forms (gallery/dialogs_busy.png), for people to look at.
+// busy dialog's forms (gallery/dialogs_busy.png) and the two choosers after a pick
+// (gallery/dialogs_choosers_picked.png), for people to look at.
 #include "DialogTestSupport.h"
 #include "FactoryBench.h"
 #include "MessageLoop.h"
 #include "PaintedImage.h"
 #include "dialogs/base/ModalDialogComponent.h"
+#include "dialogs/connection/ConnectionDialogComponent.h"
+#include "dialogs/effect/ChangeEffectDialogComponent.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
 #include "toolkit/spec/Global.h"
 
@@ -156,6 +159,19 @@ TEST_F(DialogSheet, EveryKind)
         }
         EXPECT_TRUE(qoru::vael::ui::testing::write_sheet(sheet, gallery("dialogs_kinds_" + juce::String(sheetNumber) + ".png")));
     }
+
+    // The choosers once the user has picked: the chosen row marked, Connect enabled.
+    Sheet picked(2);
+    auto chooser = factory->create(Type::Connection);
+    auto& connection = dynamic_cast<ConnectionDialogComponent&>(*chooser);
+    connection.connectionList.selection(SelectionViewModel::makeSingleRowSelection(1));
+    picked.add(chooser, "16 Connection, the second amplifier chosen");
+    DialogFactory::Params params = sheet_params(Type::ChangeEffect2, amp);
+    auto swap = factory->create(Type::ChangeEffect2, params);
+    auto& effects = dynamic_cast<ChangeEffectDialogComponent&>(*swap);
+    effects.listView.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    picked.add(swap, "1 ChangeEffect2, moved down one row with the keyboard");
+    EXPECT_TRUE(qoru::vael::ui::testing::write_sheet(picked, gallery("dialogs_choosers_picked.png")));
 }
 
 TEST_F(DialogSheet, BusyDialogForms)
