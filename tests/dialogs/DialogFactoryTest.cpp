@@ -8,6 +8,7 @@
 #include "dialogs/base/DialogComponentManager.h"
 #include "dialogs/base/ModalDialogComponent.h"
 #include "dialogs/effect/ChangeEffectDialogComponent.h"
+#include "dialogs/preset/AmpPresetSelectDialog.h"
 #include "dialogs/preset/ClearPresetDialogComponent.h"
 #include "dialogs/preset/NewOverwriteDialogComponent.h"
 #include "dialogs/preset/RenameDialogComponent.h"
@@ -214,18 +215,30 @@ TEST_F(FactoryBench, SlotDialogsStartOnTheirSlotAndTheNewPresetName)
     const std::string shown = signalChain->presetName.value()->ampName();
     const auto saveAs = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::SaveAs));
     ASSERT_NE(saveAs, nullptr);
-    EXPECT_EQ(saveAs->selectedSlot(), 1) << "the loaded slot";
+    EXPECT_EQ(saveAs->slotModel.items().size(), ampSlots().items().size()) << "every slot of the amplifier";
+    EXPECT_EQ(saveAs->selectedSlot(), ampSlots().currentSlot()) << "the loaded slot";
     // The field shows the name in title case and gives it back in the amplifier's layout.
     EXPECT_TRUE(juce::String(saveAs->presetName()).equalsIgnoreCase(juce::String(shown))) << saveAs->presetName();
 
     const auto duplicate
         = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::DuplicateToAmp));
-    EXPECT_EQ(duplicate->selectedSlot(), 2) << "the first empty slot";
-    EXPECT_TRUE(duplicate->selectedIsEmpty());
+    const qoru::vael::interface::AmpIndex target = ampSlots().firstEmptySlotOrCurrent();
+    EXPECT_EQ(duplicate->selectedSlot(), target) << "the first empty slot, or the current one";
+    ASSERT_GE(target, 0);
+    EXPECT_EQ(duplicate->selectedIsEmpty(), ampSlots().items()[static_cast<std::size_t>(target.index)]->empty);
 
     const auto fresh = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::NewPreset));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->presetName(), "My      Preset  ") << "split into its two lines";
+    EXPECT_EQ(fresh->selectedSlot(), target);
+
+    DialogFactory::Params quickAccess;
+    quickAccess.title = "BANK 1: A";
+    quickAccess.index = 3;
+    const auto choose
+        = std::dynamic_pointer_cast<AmpPresetSelectDialog>(factory->create(Type::AmpPresetSelect, quickAccess));
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(choose->selectedSlot(), 3);
 }
 
 TEST_F(FactoryBench, OverwriteQuestionStaysCentredInTheShortForm)

@@ -27,20 +27,17 @@ const ZELTExtensionManager& FactoryBench::layouts()
 void FactoryBench::SetUp()
 {
     AmpBench::SetUp();
-    for (int slot = 0; slot < 60; ++slot) {
-        const char* name = slot == 0 ? "Clean Lead" : slot == 1 ? "Crunch" : "";
-        slots.push_back(std::make_shared<PresetListItemObject>(dialog_resources(), name, slot > 1));
-    }
     start();
     signalChain = std::make_unique<SignalChain>(*manager, *deviceState);
+    presets = std::make_unique<PresetsViewModel>(*manager);
+    devices = std::make_unique<DeviceListViewModel>(
+        *manager, *deviceState, *signalChain, *presets, dialog_resources());
     DialogFactory::Sources sources { dialog_resources() };
     sources.deviceState = deviceState.get();
     sources.site = "https://www.vael.invalid";
     sources.currentDevice = [this] { return device(); };
     sources.signalChain = signalChain.get();
-    sources.ampBank = [this] {
-        return DialogFactory::AmpBank { slots, currentSlot, 2 };
-    };
+    sources.devices = devices.get();
     sources.layouts = layouts_.get();
     factory = std::make_unique<DialogFactory>(std::move(sources));
 }
@@ -48,6 +45,8 @@ void FactoryBench::SetUp()
 void FactoryBench::TearDown()
 {
     factory.reset();
+    devices.reset();
+    presets.reset();
     signalChain.reset();
     amps.clear();
     AmpBench::TearDown();
@@ -58,8 +57,11 @@ void FactoryBench::TearDown()
     amps.push_back(plug(model));
     if (const auto synchronised = waitSynchronised(model); !synchronised)
         return synchronised;
-    // The preset shown arrives after the synchronisation.
-    if (pump_until([&] { return signalChain->presetName.value() != nullptr; }))
+    // The preset shown and the slot list arrive after the synchronisation.
+    if (pump_until([&] {
+            return signalChain->presetName.value() != nullptr && !ampSlots().items().empty()
+                && ampSlots().currentSlot() >= 0;
+        }))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no preset shown";
 }

@@ -2,9 +2,12 @@
 #pragma once
 
 // The dialog factory on simulated amplifiers: the real connection manager and device state of
-// AmpBench, the embedded assets and module layouts, an amplifier bank of named and empty slots,
-// the preset being edited (the real signal chain model), and a factory reading all of them.
+// AmpBench, the embedded assets and module layouts,
+// the preset being edited and the bank list (the real signal chain and preset list models), and a
+// factory reading all of them.
 #include "AmpBench.h"
+#include "app/DeviceListViewModel.h"
+#include "app/PresetsViewModel.h"
 #include "app/SignalChain.h"
 #include "assets/ZELTExtensionManager.h"
 #include "device_types/PresetNameVX.h"
@@ -29,10 +32,12 @@ protected:
 
     static const ZELTExtensionManager& layouts();
 
-    // 60 slots: 00 "Clean Lead", 01 "Crunch", the rest empty.
-    std::vector<std::shared_ptr<PresetListItemObject>> slots;
-    interface::AmpIndex currentSlot = 1;
+    // The amplifier bank's slots the slot dialogs offer.
+    PresetListViewModel& ampSlots() const { return devices->presetsForBank(PresetBank::Amp); }
+
     std::unique_ptr<SignalChain> signalChain;
+    std::unique_ptr<PresetsViewModel> presets;
+    std::unique_ptr<DeviceListViewModel> devices;
     std::unique_ptr<DialogFactory> factory;
     std::vector<sim::SimAmp::Plugged<sim::NormalModeAmp>> amps;
 

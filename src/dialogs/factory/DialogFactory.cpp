@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/factory/DialogFactory.h"
 
+#include "app/DeviceListViewModel.h"
 #include "app/DeviceState.h"
+#include "app/PresetListViewModel.h"
 #include "app/SignalChain.h"
 #include "assets/Resources.h"
 #include "assets/ZELTExtensionManager.h"
@@ -108,6 +110,21 @@ juce::Image image_for_key(const Resources& resources, const char* key)
     juce::Image picture;
     resources.getImageForKey(key, picture);
     return picture;
+}
+
+// The amplifier bank's slots as the slot dialogs need them.
+struct AmpSlots {
+    std::vector<std::shared_ptr<PresetListItemObject>> rows;
+    interface::AmpIndex currentSlot = -1;
+    interface::AmpIndex firstEmptySlotOrCurrent = -1;
+};
+
+AmpSlots amp_slots(const DeviceListViewModel* devices)
+{
+    if (devices == nullptr)
+        return {};
+    const PresetListViewModel& list = devices->presetsForBank(PresetBank::Amp);
+    return { list.items(), list.currentSlot(), list.firstEmptySlotOrCurrent() };
 }
 
 } // namespace
@@ -270,7 +287,7 @@ std::shared_ptr<DialogComponent> DialogFactory::createChangeEffectDialog(
 std::shared_ptr<DialogComponent> DialogFactory::createSaveAsDialog(
     bool fromCurrentSlot, const std::string& header)
 {
-    const AmpBank bank = sources_.ampBank ? sources_.ampBank() : AmpBank {};
+    const AmpSlots bank = amp_slots(sources_.devices);
     return std::make_shared<SaveAsDialogComponent>(editedName(), sources_.resources,
         fromCurrentSlot ? bank.currentSlot : bank.firstEmptySlotOrCurrent, bank.rows, header);
 }
@@ -305,7 +322,7 @@ std::shared_ptr<DialogComponent> DialogFactory::createOverwriteDialog(
 
 std::shared_ptr<DialogComponent> DialogFactory::createNewPresetDialog()
 {
-    const AmpBank bank = sources_.ampBank ? sources_.ampBank() : AmpBank {};
+    const AmpSlots bank = amp_slots(sources_.devices);
     std::shared_ptr<interface::PresetName> name = interface::PresetNameVX::fromDisplayName(newPresetName);
     return std::make_shared<SaveAsDialogComponent>(
         std::move(name), sources_.resources, bank.firstEmptySlotOrCurrent, bank.rows, newPresetTitle);
@@ -334,7 +351,7 @@ std::shared_ptr<DialogComponent> DialogFactory::createNewPresetAmpDialog()
 std::shared_ptr<DialogComponent> DialogFactory::createAmpPresetSelectDialog(
     const std::string& title, interface::AmpIndex index)
 {
-    const AmpBank bank = sources_.ampBank ? sources_.ampBank() : AmpBank {};
+    const AmpSlots bank = amp_slots(sources_.devices);
     return std::make_shared<AmpPresetSelectDialog>(sources_.resources, index, bank.rows, title);
 }
 

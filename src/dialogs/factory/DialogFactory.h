@@ -4,7 +4,6 @@
 #include "device_types/AmpIndex.h"
 #include "device_types/PresetName.h"
 #include "dialogs/base/DialogComponent.h"
-#include "toolkit/list/PresetListItemObject.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,6 +18,7 @@ class VaelDeviceBase;
 
 namespace qoru::vael::ui {
 
+class DeviceListViewModel;
 class DeviceState;
 class SignalChain;
 class Resources;
@@ -100,16 +100,6 @@ public:
         std::unique_ptr<juce::Drawable> icon;
     };
 
-    // The amplifier bank's preset list as the slot dialogs need it.
-    struct AmpBank {
-        // One row per slot, in slot order.
-        std::vector<std::shared_ptr<PresetListItemObject>> rows;
-        // The loaded slot (-1 for none).
-        interface::AmpIndex currentSlot = -1;
-        // The first empty slot, or the selected one when none is empty (-1 for none).
-        interface::AmpIndex firstEmptySlotOrCurrent = -1;
-    };
-
     // What the factory reads of the application: the application object hands these over.
     struct Sources {
         Resources& resources;
@@ -122,8 +112,8 @@ public:
         DeviceState* deviceState = nullptr;
         // The preset being edited: its name, its focused node and its amplifier node.
         SignalChain* signalChain = nullptr;
-        // The amplifier bank's list.
-        std::function<AmpBank()> ampBank;
+        // The bank list: the amplifier bank's slots (rows, current slot, first empty slot).
+        DeviceListViewModel* devices = nullptr;
         // The module layouts (the units' thumbnails); may be null.
         const ZELTExtensionManager* layouts = nullptr;
     };
