@@ -144,10 +144,12 @@ TEST(ChangeEffectDialog, ShowsTheEmptyPedalForModelsWithoutAThumbnail)
 {
     Candidates candidates;
     ChangeEffectDialogComponent dialog(candidates.items(0), dialog_resources(), "amp", true);
-    ASSERT_EQ(dialog.thumbnails.size(), 5u);
-    EXPECT_EQ(dialog.thumbnails[1].getWidth(), 54) << "its own thumbnail";
-    EXPECT_TRUE(dialog.thumbnails[0].isValid());
-    EXPECT_EQ(dialog.thumbnails[0].getBounds(), juce::Rectangle<int>(0, 0, 27, 44));
+    const auto& rows = dialog.swapList.items();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1]->image.value().getWidth(), 54) << "its own thumbnail";
+    EXPECT_TRUE(rows[0]->image.value().isValid());
+    EXPECT_EQ(rows[0]->image.value().getBounds(), juce::Rectangle<int>(0, 0, 27, 44));
+    EXPECT_EQ(rows[3]->name.value(), "Model 3");
 }
 
 } // namespace

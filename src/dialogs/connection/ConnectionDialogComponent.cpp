@@ -29,7 +29,8 @@ constexpr int rowHeight = 62;
 } // namespace
 
 ConnectionDialogComponent::ConnectionDialogComponent(DeviceState& deviceState, Resources& resources)
-    : resources_(resources)
+    : connectionList(resources)
+    , resources_(resources)
 {
     setBounds(0, 0, width, height);
     setColour(juce::AlertWindow::backgroundColourId, spec::connection::dialog_background_color);
@@ -82,10 +83,7 @@ ConnectionDialogComponent::~ConnectionDialogComponent()
 
 std::shared_ptr<interface::DeviceInfo> ConnectionDialogComponent::selectedDevice() const
 {
-    const int row = connectionList.singleSelectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= devices.size())
-        return {};
-    return std::make_shared<interface::DeviceInfo>(devices[static_cast<std::size_t>(row)]);
+    return connectionList.selectedDevice();
 }
 
 const char* ConnectionDialogComponent::pictureKey(interface::DeviceSpecificModel model)
@@ -110,14 +108,11 @@ std::string ConnectionDialogComponent::analyticsText(const std::vector<interface
 
 void ConnectionDialogComponent::fill(const std::vector<interface::DeviceInfo>& attached)
 {
-    std::vector<std::shared_ptr<SimpleListItemObject>> rows;
-    devices = attached;
-    pictures.clear();
+    std::vector<std::shared_ptr<ConnectionListItemObject>> rows;
     for (const interface::DeviceInfo& device : attached) {
         juce::Image picture;
         resources_.getImageForKey(pictureKey(device.model), picture);
-        pictures.push_back(picture);
-        rows.push_back(std::make_shared<SimpleListItemObject>(SimpleListItemObject { device.name }));
+        rows.push_back(std::make_shared<ConnectionListItemObject>(device, picture));
     }
     // The earlier selection is gone with the rows it named.
     connectionList.setItems(std::move(rows));

@@ -7,9 +7,9 @@
 #include "device_types/DeviceInfo.h"
 #include "toolkit/controls/DrawableComponent.h"
 #include "toolkit/list/ListView.h"
-#include "toolkit/list/SimpleListViewModel.h"
 #include "toolkit/property/Bindings.h"
 #include "toolkit/signal/ScopedConnection.h"
+#include "views/lists/ConnectionListViewModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,11 +44,7 @@ public:
     juce::Label titleLabel;
     juce::Label headerLabel;
     ListView listView;
-    // The rows show the amplifiers' names.
-    SimpleListViewModel<SimpleListItemObject> connectionList;
-    // The listed amplifiers and their pictures, in row order.
-    std::vector<interface::DeviceInfo> devices;
-    std::vector<juce::Image> pictures;
+    ConnectionListViewModel connectionList;
 
 private:
     void fill(const std::vector<interface::DeviceInfo>& attached);

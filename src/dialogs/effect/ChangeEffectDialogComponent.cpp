@@ -39,7 +39,8 @@ juce::String from_utf8(const std::string& text)
 
 ChangeEffectDialogComponent::ChangeEffectDialogComponent(std::vector<EffectItem> candidates,
     Resources& resources, const std::string& categoryName, bool swapping)
-    : items(std::move(candidates))
+    : swapList(resources)
+    , items(std::move(candidates))
 {
     setBounds(0, 0, width, height);
     addHeaderTitle(headerText(categoryName, swapping), true);
@@ -89,12 +90,11 @@ void ChangeEffectDialogComponent::initializeListView(Resources& resources)
         = resources.getDrawableForKey(spec::swap::item_icon_name))
         placeholder = rasterize(*pedal, placeholderWidth, placeholderHeight, scale);
 
-    std::vector<std::shared_ptr<SimpleListItemObject>> rows;
-    thumbnails.clear();
+    std::vector<std::shared_ptr<SwapListItemObject>> rows;
     int selectedRow = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        rows.push_back(std::make_shared<SimpleListItemObject>(SimpleListItemObject { items[i].name }));
-        thumbnails.push_back(items[i].image.isValid() ? items[i].image : placeholder);
+        rows.push_back(std::make_shared<SwapListItemObject>(
+            items[i].name, items[i].image.isValid() ? items[i].image : placeholder));
         if (items[i].selected)
             selectedRow = static_cast<int>(i);
     }

@@ -5,9 +5,9 @@
 #include "dialogs/base/DialogComponent.h"
 #include "dialogs/effect/EffectItem.h"
 #include "toolkit/list/ListView.h"
-#include "toolkit/list/SimpleListViewModel.h"
 #include "toolkit/signal/ScopedConnection.h"
 #include "toolkit/timing/DelayedExecute.h"
+#include "views/lists/SwapListViewModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,11 +50,8 @@ public:
 
     juce::Label messageLabel;
     ListView listView;
-    // The rows show the models' names.
-    SimpleListViewModel<SimpleListItemObject> swapList;
+    SwapListViewModel swapList;
     std::vector<EffectItem> items;
-    // Each row's picture: the model's thumbnail, or the empty-pedal placeholder without one.
-    std::vector<juce::Image> thumbnails;
     DelayedExecute delayedAction;
 
 private:
