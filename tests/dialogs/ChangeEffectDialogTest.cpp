@@ -118,7 +118,8 @@ TEST_P(ChangeEffectWording, NamesTheNodeAndOffersItsButtons)
 {
     const Wording& expected = GetParam();
     Candidates candidates;
-    ChangeEffectDialogComponent dialog(candidates.items(0), dialog_resources(), expected.category, expected.swapping);
+    ChangeEffectDialogComponent dialog(
+        candidates.items(0), dialog_resources(), expected.category, expected.swapping);
     EXPECT_EQ(dialog.getWidth(), 448);
     EXPECT_EQ(dialog.getHeight(), 703);
     EXPECT_EQ(dialog.headerTitle.getText().toStdString(), expected.header);

@@ -46,7 +46,8 @@ protected:
 
     std::shared_ptr<ConnectionDialogComponent> open()
     {
-        return std::dynamic_pointer_cast<ConnectionDialogComponent>(factory->create(DialogFactory::Connection));
+        return std::dynamic_pointer_cast<ConnectionDialogComponent>(
+            factory->create(DialogFactory::Connection));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "FactoryBench.h"
 #include "MessageLoop.h"
+#include "PaintedImage.h"
 #include "dialogs/base/DialogComponentManager.h"
 #include "dialogs/base/ModalDialogComponent.h"
 #include "dialogs/effect/ChangeEffectDialogComponent.h"
@@ -13,7 +14,6 @@
 #include "dialogs/preset/NewOverwriteDialogComponent.h"
 #include "dialogs/preset/RenameDialogComponent.h"
 #include "dialogs/preset/SaveAsDialogComponent.h"
-#include "PaintedImage.h"
 #include "toolkit/controls/AttributedLabel.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
 
@@ -120,7 +120,8 @@ const Kind kinds[] = {
     { "Modal", 21, 240, 240, "Backing up", "", 0, "", 0, -1 },
     { "Backup", 22, 412, 298, "CREATE A BACKUP", "Cancel", 100, "Save", 0, 100 },
     { "AmpUpdate", 23, 576, 686, "Amp Update Required", "Help", 100, "Next", 0, 102 },
-    { "FirmwareInstruction", 24, 576, 686, "To Enter Firmware Mode\nPower On Sequence", "Help", 100, "OK", 0, 102 },
+    { "FirmwareInstruction", 24, 576, 686, "To Enter Firmware Mode\nPower On Sequence", "Help", 100, "OK", 0,
+        102 },
     { "AppUpdate", 25, 408, 474, "App Update Required", "Help", 100, "Learn More", 0, 102 },
     { "UpdateFirmware", 26, 576, 686, "Ready to Update Amp Firmware", "No", 100, "Yes", 0, 100 },
     { "UpdateFirmwareSuccess", 27, 408, 474, "Update Successful!", "Help", 100, "OK", 0, 102 },
@@ -218,14 +219,16 @@ TEST_F(FactoryBench, SlotDialogsStartOnTheirSlotAndTheNewPresetName)
     EXPECT_EQ(saveAs->slotModel.items().size(), ampSlots().items().size()) << "every slot of the amplifier";
     EXPECT_EQ(saveAs->selectedSlot(), ampSlots().currentSlot()) << "the loaded slot";
     // The field shows the name in title case and gives it back in the amplifier's layout.
-    EXPECT_TRUE(juce::String(saveAs->presetName()).equalsIgnoreCase(juce::String(shown))) << saveAs->presetName();
+    EXPECT_TRUE(juce::String(saveAs->presetName()).equalsIgnoreCase(juce::String(shown)))
+        << saveAs->presetName();
 
     const auto duplicate
         = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::DuplicateToAmp));
     const qoru::vael::interface::AmpIndex target = ampSlots().firstEmptySlotOrCurrent();
     EXPECT_EQ(duplicate->selectedSlot(), target) << "the first empty slot, or the current one";
     ASSERT_GE(target, 0);
-    EXPECT_EQ(duplicate->selectedIsEmpty(), ampSlots().items()[static_cast<std::size_t>(target.index)]->empty);
+    EXPECT_EQ(
+        duplicate->selectedIsEmpty(), ampSlots().items()[static_cast<std::size_t>(target.index)]->empty);
 
     const auto fresh = std::dynamic_pointer_cast<SaveAsDialogComponent>(factory->create(Type::NewPreset));
     ASSERT_NE(fresh, nullptr);
@@ -235,19 +238,21 @@ TEST_F(FactoryBench, SlotDialogsStartOnTheirSlotAndTheNewPresetName)
     DialogFactory::Params quickAccess;
     quickAccess.title = "BANK 1: A";
     quickAccess.index = 3;
-    const auto choose
-        = std::dynamic_pointer_cast<AmpPresetSelectDialog>(factory->create(Type::AmpPresetSelect, quickAccess));
+    const auto choose = std::dynamic_pointer_cast<AmpPresetSelectDialog>(
+        factory->create(Type::AmpPresetSelect, quickAccess));
     ASSERT_NE(choose, nullptr);
     EXPECT_EQ(choose->selectedSlot(), 3);
 }
 
 TEST_F(FactoryBench, OverwriteQuestionStaysCentredInTheShortForm)
 {
-    const auto single = std::dynamic_pointer_cast<NewOverwriteDialogComponent>(factory->create(Type::OverwriteSlot));
+    const auto single
+        = std::dynamic_pointer_cast<NewOverwriteDialogComponent>(factory->create(Type::OverwriteSlot));
     EXPECT_EQ(single->messageLabel.getY(), 129);
-    EXPECT_EQ(single->messageLabel.getText(), "An existing preset will be overwritten,\nare you sure you want to continue?");
-    const auto multiple
-        = std::dynamic_pointer_cast<NewOverwriteDialogComponent>(factory->create(Type::MultipleOverwriteSlot));
+    EXPECT_EQ(single->messageLabel.getText(),
+        "An existing preset will be overwritten,\nare you sure you want to continue?");
+    const auto multiple = std::dynamic_pointer_cast<NewOverwriteDialogComponent>(
+        factory->create(Type::MultipleOverwriteSlot));
     EXPECT_EQ(multiple->messageLabel.getText(),
         "Some existing presets will be overwritten,\nare you sure you want to continue?");
 }
@@ -314,7 +319,8 @@ TEST_F(FactoryBench, AmplifierKindsOfferTheConnectedAmplifiersModels)
     const auto units = amp->availableNodeTypesForReplacement("mod");
     ASSERT_GE(units.size(), 2u);
     params.currentId = units[1].talsenId();
-    const auto swap = std::dynamic_pointer_cast<ChangeEffectDialogComponent>(factory->create(Type::ChangeEffect, params));
+    const auto swap
+        = std::dynamic_pointer_cast<ChangeEffectDialogComponent>(factory->create(Type::ChangeEffect, params));
     ASSERT_NE(swap, nullptr);
     EXPECT_EQ(swap->clearsOn(), 36);
     EXPECT_EQ(swap->headerTitle.getText(), "MODULATION");
@@ -335,7 +341,8 @@ TEST_F(FactoryBench, AmplifierKindsOfferTheConnectedAmplifiersModels)
     const auto again = factory->create(Type::ChangeEffect2, params);
     EXPECT_NE(std::dynamic_pointer_cast<ChangeEffectDialogComponent>(again), nullptr);
 
-    const auto fresh = std::dynamic_pointer_cast<ChangeEffectDialogComponent>(factory->create(Type::NewPresetAmp));
+    const auto fresh
+        = std::dynamic_pointer_cast<ChangeEffectDialogComponent>(factory->create(Type::NewPresetAmp));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->headerTitle.getText(), "NEW PRESET");
     EXPECT_EQ(fresh->clearsOn(), 0);
@@ -348,7 +355,8 @@ TEST_F(FactoryBench, AmplifierKindsOfferTheConnectedAmplifiersModels)
     const auto rename = std::dynamic_pointer_cast<RenameDialogComponent>(factory->create(Type::Rename));
     ASSERT_NE(rename, nullptr);
     EXPECT_EQ(rename->clearsOn(), 4);
-    EXPECT_TRUE(juce::String(rename->presetName()).equalsIgnoreCase(juce::String(signalChain->presetName.value()->ampName())));
+    EXPECT_TRUE(juce::String(rename->presetName())
+                    .equalsIgnoreCase(juce::String(signalChain->presetName.value()->ampName())));
 }
 
 } // namespace

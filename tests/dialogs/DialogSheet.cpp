@@ -52,8 +52,8 @@ public:
     void add(std::shared_ptr<juce::Component> dialog, const juce::String& caption)
     {
         const int index = static_cast<int>(dialogs_.size());
-        const juce::Rectangle<int> cell((index % columns) * cellWidth, (index / columns) * cellHeight, cellWidth,
-            cellHeight);
+        const juce::Rectangle<int> cell(
+            (index % columns) * cellWidth, (index / columns) * cellHeight, cellWidth, cellHeight);
         captions_.push_back({ caption, cell.withHeight(captionHeight).reduced(10, 4) });
         const juce::Rectangle<int> area = cell.withTrimmedTop(captionHeight);
         dialog->setTopLeftPosition(area.getCentreX() - dialog->getWidth() / 2, area.getY() + 10);
@@ -89,12 +89,16 @@ protected:
         FactoryBench::TearDown();
     }
 
-    static juce::File gallery(const juce::String& name) { return juce::File(VAEL_GALLERY_DIR).getChildFile(name); }
+    static juce::File gallery(const juce::String& name)
+    {
+        return juce::File(VAEL_GALLERY_DIR).getChildFile(name);
+    }
 
     VaelLookAndFeel lookAndFeel;
 };
 
-DialogFactory::Params sheet_params(int type, const std::shared_ptr<qoru::vael::interface::VaelDeviceBase>& amp)
+DialogFactory::Params sheet_params(
+    int type, const std::shared_ptr<qoru::vael::interface::VaelDeviceBase>& amp)
 {
     DialogFactory::Params params;
     switch (type) {
@@ -117,11 +121,13 @@ DialogFactory::Params sheet_params(int type, const std::shared_ptr<qoru::vael::i
         break;
     case Type::Failure:
         params.title = "Restore Failed";
-        params.message = "The backup could not be written to the amplifier. Check the USB cable and try again.";
+        params.message
+            = "The backup could not be written to the amplifier. Check the USB cable and try again.";
         break;
     case Type::DestructiveConfirmation:
         params.title = "Delete Backup";
-        params.message = "The backup \"Monday night\" will be deleted from your account. This cannot be undone.";
+        params.message
+            = "The backup \"Monday night\" will be deleted from your account. This cannot be undone.";
         params.buttonText = "Delete";
         break;
     case Type::Modal:
@@ -157,7 +163,8 @@ TEST_F(DialogSheet, EveryKind)
                 juce::String(type) + " " + kindNames[type] + "  (" + juce::String(dialog->getWidth()) + " x "
                     + juce::String(dialog->getHeight()) + ")");
         }
-        EXPECT_TRUE(qoru::vael::ui::testing::write_sheet(sheet, gallery("dialogs_kinds_" + juce::String(sheetNumber) + ".png")));
+        EXPECT_TRUE(qoru::vael::ui::testing::write_sheet(
+            sheet, gallery("dialogs_kinds_" + juce::String(sheetNumber) + ".png")));
     }
 
     // The choosers once the user has picked: the chosen row marked, Connect enabled.
@@ -181,8 +188,8 @@ TEST_F(DialogSheet, BusyDialogForms)
     auto half = std::make_shared<ModalDialogComponent>("Updating firmware", nullptr);
     half->progress(0.5);
     sheet.add(half, "text, progress 0.5");
-    sheet.add(std::make_shared<ModalDialogComponent>(
-                  "Restoring", qoru::vael::ui::testing::dialog_resources().getDrawableForKey("iconcheckcircle"),
+    sheet.add(std::make_shared<ModalDialogComponent>("Restoring",
+                  qoru::vael::ui::testing::dialog_resources().getDrawableForKey("iconcheckcircle"),
                   std::string("Cancel")),
         "text, icon, cancel");
     sheet.add(std::make_shared<ModalDialogComponent>("Synchronizing", nullptr, std::nullopt,

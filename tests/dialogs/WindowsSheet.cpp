@@ -69,8 +69,8 @@ TEST(WindowsSheet, SettingsBlocks)
             parts.push_back(std::move(part));
             y += height;
         };
-        stack(std::make_unique<SettingDetailHeader>("Footswitch Quick Access",
-                  dialog_resources().getDrawableForKey("iconarrowleft")),
+        stack(std::make_unique<SettingDetailHeader>(
+                  "Footswitch Quick Access", dialog_resources().getDrawableForKey("iconarrowleft")),
             58);
         stack(std::make_unique<SectionHeader>("TALSEN CONNECT"), 72);
         stack(row("Talsen Connect", "Signed in as player@example.invalid", "iconlaunch", "", true, true), 58);
@@ -106,7 +106,8 @@ TEST(WindowsSheet, AgreementLicensingAndAbout)
     Board board;
     int x = 20;
     int height = 0;
-    for (juce::Component* window : std::initializer_list<juce::Component*> { &agreement, &licence, &about, &credits }) {
+    for (juce::Component* window :
+        std::initializer_list<juce::Component*> { &agreement, &licence, &about, &credits }) {
         window->setTopLeftPosition(x, 20);
         board.addAndMakeVisible(*window);
         x += window->getWidth() + 20;
@@ -114,7 +115,8 @@ TEST(WindowsSheet, AgreementLicensingAndAbout)
     }
     board.setSize(x, height + 40);
     EXPECT_TRUE(qoru::vael::ui::testing::write_sheet(board, gallery("dialogs_windows.png")));
-    for (juce::Component* window : std::initializer_list<juce::Component*> { &agreement, &licence, &about, &credits })
+    for (juce::Component* window :
+        std::initializer_list<juce::Component*> { &agreement, &licence, &about, &credits })
         board.removeChildComponent(window);
 }
 

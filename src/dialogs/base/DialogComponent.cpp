@@ -156,7 +156,8 @@ void DialogComponent::addTitle(const std::string& text, int y, int fontSize)
 void DialogComponent::addMessage(const std::string& text, int y, int fontSize, int height)
 {
     const juce::String shown = from_utf8(text);
-    const float size = fitted_size(shown, static_cast<float>(fontSize), getWidth() - 2 * messageInset, height);
+    const float size
+        = fitted_size(shown, static_cast<float>(fontSize), getWidth() - 2 * messageInset, height);
     addMessage(message_text(shown, size), y, height);
 }
 

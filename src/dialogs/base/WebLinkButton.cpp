@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/base/WebLinkButton.h"
 
-
 namespace qoru::vael::ui {
 
 WebLinkButton::WebLinkButton() = default;

@@ -3,8 +3,8 @@
 
 #include "app/DeviceState.h"
 #include "assets/Resources.h"
-#include "dialogs/base/DialogComponent.h"
 #include "device_types/DeviceInfo.h"
+#include "dialogs/base/DialogComponent.h"
 #include "toolkit/controls/DrawableComponent.h"
 #include "toolkit/list/ListView.h"
 #include "toolkit/property/Bindings.h"

@@ -37,8 +37,8 @@ juce::String from_utf8(const std::string& text)
 
 } // namespace
 
-ChangeEffectDialogComponent::ChangeEffectDialogComponent(std::vector<EffectItem> candidates,
-    Resources& resources, const std::string& categoryName, bool swapping)
+ChangeEffectDialogComponent::ChangeEffectDialogComponent(
+    std::vector<EffectItem> candidates, Resources& resources, const std::string& categoryName, bool swapping)
     : swapList(resources)
     , items(std::move(candidates))
 {
@@ -86,8 +86,7 @@ void ChangeEffectDialogComponent::initializeListView(Resources& resources)
     const juce::Displays::Display* display = displays.getDisplayForRect(getParentMonitorArea());
     const double scale = display != nullptr ? display->scale : 1.0;
     juce::Image placeholder;
-    if (const std::unique_ptr<juce::Drawable> pedal
-        = resources.getDrawableForKey(spec::swap::item_icon_name))
+    if (const std::unique_ptr<juce::Drawable> pedal = resources.getDrawableForKey(spec::swap::item_icon_name))
         placeholder = rasterize(*pedal, placeholderWidth, placeholderHeight, scale);
 
     std::vector<std::shared_ptr<SwapListItemObject>> rows;
@@ -108,11 +107,10 @@ void ChangeEffectDialogComponent::initializeListView(Resources& resources)
     listView.setRowHeight(rowHeight);
     listView.setViewModel(&swapList);
 
-    picks_ = swapList.singleRowSelected.connect(
-        [this](int row, bool byUser, bool fromKeyboard) {
-            if (byUser)
-                picked(row, fromKeyboard);
-        });
+    picks_ = swapList.singleRowSelected.connect([this](int row, bool byUser, bool fromKeyboard) {
+        if (byUser)
+            picked(row, fromKeyboard);
+    });
 
     listView.scrollToEnsureRowIsOnscreen(selectedRow);
     addAndMakeVisible(listView);

@@ -63,7 +63,8 @@ constexpr int noticeXInset = 24;
 constexpr char duplicateToTitle[] = "DUPLICATE TO";
 constexpr char newPresetTitle[] = "NEW PRESET";
 constexpr char auditionTitle[] = "AUDITION REQUIRED";
-constexpr char auditionMessage[] = "You must audition before you can edit a preset.\nWould you like to audition now?";
+constexpr char auditionMessage[]
+    = "You must audition before you can edit a preset.\nWould you like to audition now?";
 constexpr char auditionNo[] = "No";
 constexpr char auditionYes[] = "Yes, Audition";
 constexpr char newPresetName[] = "My      Preset";
@@ -81,8 +82,8 @@ std::shared_ptr<DialogComponent> plain(int width, int height)
 }
 
 // The alert layout: icon, title, message, and the cancel and confirm texts.
-void alert(DialogComponent& dialog, const Resources& resources, const char* iconKey,
-    const std::string& title, int messageY, int messageHeight, const std::string& message)
+void alert(DialogComponent& dialog, const Resources& resources, const char* iconKey, const std::string& title,
+    int messageY, int messageHeight, const std::string& message)
 {
     dialog.addIcon(resources.getDrawableForKey(iconKey), alertIconY, alertIconSize);
     dialog.addTitle(title, alertTitleY, alertTitleSize);
@@ -263,8 +264,9 @@ std::shared_ptr<DialogComponent> DialogFactory::createChangeEffectDialog(
     if (device == nullptr)
         return {};
     if (swapping)
-        device->captureMarker(
-            sources_.signalChain != nullptr ? sources_.signalChain->active.value().focusedNodeId : std::string());
+        device->captureMarker(sources_.signalChain != nullptr
+                ? sources_.signalChain->active.value().focusedNodeId
+                : std::string());
 
     std::vector<EffectItem> items;
     for (const model::DSPUnitItemModel& unit : device->availableNodeTypesForReplacement(nodeId)) {
@@ -280,8 +282,8 @@ std::shared_ptr<DialogComponent> DialogFactory::createChangeEffectDialog(
         item.selected = unit.talsenId() == currentId;
         items.push_back(std::move(item));
     }
-    return std::make_shared<ChangeEffectDialogComponent>(std::move(items), sources_.resources,
-        spec::names::category_display_name(nodeId), swapping);
+    return std::make_shared<ChangeEffectDialogComponent>(
+        std::move(items), sources_.resources, spec::names::category_display_name(nodeId), swapping);
 }
 
 std::shared_ptr<DialogComponent> DialogFactory::createSaveAsDialog(
@@ -412,8 +414,8 @@ std::shared_ptr<DialogComponent> DialogFactory::createFailureDialog(
 std::shared_ptr<DialogComponent> DialogFactory::createDestructiveConfirmationDialog(Params& params)
 {
     auto dialog = plain(alertWidth, alertHeight);
-    dialog->addIcon(
-        sources_.resources.getDrawableForKey(spec::connection::disconnected_icon_key), alertIconY, alertIconSize);
+    dialog->addIcon(sources_.resources.getDrawableForKey(spec::connection::disconnected_icon_key), alertIconY,
+        alertIconSize);
     dialog->addTitle(params.title, alertTitleY, alertTitleSize);
     if (!params.message.empty())
         dialog->addMessage(params.message, 267, 16, 200);
@@ -458,8 +460,8 @@ std::shared_ptr<DialogComponent> DialogFactory::createFirmwareInstructionDialog(
 {
     auto dialog = plain(updateWidth, updateHeight);
     dialog->addTitle(spec::connection::firmware_info_title, pictureTitleY, alertTitleSize);
-    dialog->addImage(image_for_key(sources_.resources, spec::connection::firmware_info_image_key),
-        pictureY, pictureWidth, pictureHeight);
+    dialog->addImage(image_for_key(sources_.resources, spec::connection::firmware_info_image_key), pictureY,
+        pictureWidth, pictureHeight);
     dialog->addMessage(spec::connection::firmware_info_message, pictureMessageY, 16, 50);
     dialog->addHeaderXButton(sources_.resources, DialogComponent::Alternate, noticeXInset, noticeXInset);
     dialog->buttonBottomMargin(54);
@@ -484,8 +486,8 @@ std::shared_ptr<DialogComponent> DialogFactory::createUpdateFirmwareDialog()
 {
     auto dialog = plain(updateWidth, updateHeight);
     dialog->addTitle(spec::connection::update_firmware_title, pictureTitleY, alertTitleSize);
-    dialog->addImage(image_for_key(sources_.resources, spec::connection::update_firmware_image_key),
-        pictureY, pictureWidth, pictureHeight);
+    dialog->addImage(image_for_key(sources_.resources, spec::connection::update_firmware_image_key), pictureY,
+        pictureWidth, pictureHeight);
     dialog->addMessage(spec::connection::update_firmware_message, pictureMessageY, 16, 50);
     dialog->addHeaderXButton(sources_.resources, DialogComponent::Alternate, noticeXInset, noticeXInset);
     dialog->buttonBottomMargin(54);
