@@ -39,6 +39,12 @@ App::App(Surroundings surroundings)
           std::move(surroundings.firmwareImages)))
     , powerManagement_(deviceState_)
     , signalChain_(connectionManager_, deviceState_)
+    , presets_(connectionManager_)
+    , devices_(connectionManager_, deviceState_, signalChain_, presets_, resources_)
+    , presetClipboard_(connectionManager_, deviceState_, devices_, presets_, signalChain_)
+    , backup_(deviceState_, connectionManager_, talsenConnect_)
+    , restore_(deviceState_, connectionManager_, talsenConnect_)
+    , settings_(connectionManager_, presets_)
 {
     // Lasts as long as the power management, which goes before the App.
     powerManagement_.resumed.connect([this] { resumed(); });

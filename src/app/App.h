@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/Backup.h"
+#include "app/DeviceListViewModel.h"
 #include "app/DeviceState.h"
 #include "app/Firmware.h"
 #include "app/Navigation.h"
 #include "app/PowerManagement.h"
+#include "app/PresetClipboard.h"
+#include "app/PresetsViewModel.h"
+#include "app/Restore.h"
+#include "app/Settings.h"
 #include "app/SignalChain.h"
 #include "app/TalsenConnect.h"
 #include "assets/Resources.h"
@@ -86,7 +92,13 @@ public:
     Navigation& nav() { return nav_; }
     PowerManagement& powerManagement() { return powerManagement_; }
     SignalChain& signalChain() { return signalChain_; }
+    PresetsViewModel& presets() { return presets_; }
+    DeviceListViewModel& devices() { return devices_; }
+    PresetClipboard& presetClipboard() { return presetClipboard_; }
     juce::ApplicationCommandManager& appCommandManager() { return appCommandManager_; }
+    Backup& backup() { return backup_; }
+    Restore& restore() { return restore_; }
+    Settings& settings() { return settings_; }
 
     // One search for amplifiers, as every Rescan button runs it, stopping at the first stage that
     // finds something to act on: an amplifier seen only as a USB audio device (it needs a firmware
@@ -128,11 +140,13 @@ private:
     Navigation nav_;
     PowerManagement powerManagement_;
     SignalChain signalChain_;
-    // Still to come here, in this order: the preset cache (PresetsViewModel), the bank list
-    // (DeviceListViewModel), the preset clipboard (PresetClipboard).
+    PresetsViewModel presets_;
+    DeviceListViewModel devices_;
+    PresetClipboard presetClipboard_;
     juce::ApplicationCommandManager appCommandManager_;
-    // Still to come here, in this order: the backup and restore workflows (Backup, Restore) and the
-    // settings model (Settings).
+    Backup backup_;
+    Restore restore_;
+    Settings settings_;
 };
 
 } // namespace qoru::vael::ui

@@ -9,15 +9,20 @@
 #include "MessageLoop.h"
 #include "PresetFixtures.h"
 #include "SimulatedUsb.h"
+#include "amp/SimPresetBank.h"
 #include "app/BrowserLauncher.h"
+#include "cloud/ClientConfig.h"
 #include "hid/SimHidRegistry.h"
 #include "model/PresetListModel.h"
 #include "platform/FixedAudioDeviceNames.h"
 #include "platform/MemoryKeychainBackend.h"
 #include "toolkit/analytics/AnalyticsNames.h"
+#include "toolkit/components/ExceptionMessage.h"
 #include "toolkit/signal/ScopedConnection.h"
 
+#include <cpprest/http_client.h>
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -27,6 +32,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,11 +52,46 @@ constexpr char app_quit[] = "App Quit";
 constexpr char quit_timed_out[] = "Failed to wait for disconnection on quit!";
 constexpr int firmwareCommand = 102; // the kind of the firmware-version request
 
-// A browser that is never asked for: nobody signs in here.
-class NoBrowser final : public BrowserLauncher {
+// The browser of the sign-in: asks the local sign-in page for its redirect, as a browser would.
+class RedirectingBrowser final : public BrowserLauncher {
 public:
-    bool open(const std::string&) override { return false; }
+    bool open(const std::string& url) override
+    {
+        web::http::client::http_client client(url, connect::make_client_config());
+        const auto reply = client.request(web::http::methods::GET).get();
+        const auto location = reply.headers().find("Location");
+        redirect = location == reply.headers().end() ? std::string() : location->second;
+        return true;
+    }
+    std::string redirect;
 };
+
+// Whether and how a workflow's completion arrived: "" for success, else the error's text.
+struct Outcome {
+    std::function<void(std::exception_ptr)> callback()
+    {
+        return [this](std::exception_ptr error) { text = get_exception_message(error); };
+    }
+    std::optional<std::string> text;
+};
+
+// What a backup carries of a preset document: its name, the unit of every node, and the amplifier
+// node's parameters (single precision, as the amplifier keeps them).
+nlohmann::json preset_summary(const std::string& document)
+{
+    const auto parsed = nlohmann::json::parse(document);
+    nlohmann::json summary { { "name", parsed["info"]["displayName"] },
+        { "units", nlohmann::json::object() } };
+    for (const auto& node : parsed["audioGraph"]["nodes"]) {
+        summary["units"][node.value("nodeId", "")] = node["TalsenId"];
+        if (node.value("nodeId", "") == "amp") {
+            for (const auto& [key, value] : node["dspUnitParameters"].items())
+                summary["amp"][key]
+                    = value.is_number() ? nlohmann::json(static_cast<float>(value.get<double>())) : value;
+        }
+    }
+    return summary;
+}
 
 std::size_t tracked_count(const char* event)
 {
@@ -75,7 +116,10 @@ protected:
         surroundings.connection.restoreTimeout = 5s;
         surroundings.usbSources = [this] { return usb.makeSource(); };
         surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-        surroundings.account.browser = std::make_unique<NoBrowser>();
+        auto redirecting = std::make_unique<RedirectingBrowser>();
+        browser = redirecting.get();
+        surroundings.account.browser = std::move(redirecting);
+        surroundings.account.warningBox = [](const std::string&, const std::string&) {};
         surroundings.audioDevices = &audio;
         app = std::make_unique<App>(std::move(surroundings));
     }
@@ -131,6 +175,7 @@ protected:
     testing::SimulatedUsb usb;
     platform::FixedAudioDeviceNames audio;
     std::unique_ptr<App> app;
+    RedirectingBrowser* browser = nullptr;
 };
 
 // --- Building and quitting ---
@@ -336,16 +381,23 @@ TEST_F(AppGraph, WakingFromSleepResynchronisesTheConnectedAmplifier)
 
 // --- The state layer end to end ---
 
-TEST_F(AppGraph, AnAmplifierFromItsArrivalThroughTheEditsOfItsPresets)
+TEST_F(AppGraph, AnAmplifierFromItsArrivalThroughTheEditsOfItsPresetsToItsBackupRestoredIntoAnother)
 {
+    constexpr int emptySlot = 59;
+    AppTestEnvironment::get().services().setAccountId("app-graph-scenario");
     build();
     auto& chain = app->signalChain();
 
     // It appears, is connected on its own and synchronised.
-    const auto amp = plugFactoryFilled(AmpModel::BrantorVX25);
+    sim::SimAmp::PlugOptions options;
+    options.amp.presets = sim::PresetFill::Factory;
+    const auto amp = usb.plug(AmpModel::BrantorVX25, options, 0);
+    amp.amp->setPresetDocument(emptySlot, sim::SimPresetBank::emptyPreset(AmpModel::BrantorVX25));
+    usb.report({ platform::UsbEvent::Kind::added, testing::SimulatedUsb::idOf(amp.device) });
     ASSERT_TRUE(waitSynchronised());
     EXPECT_EQ(app->deviceState().currentDevice.value().name, "Brantor VX25");
     EXPECT_FALSE(amp.amp->inPhase(::SYNC_BEGIN));
+    ASSERT_TRUE(pump_until([&] { return app->presets().presets.value().size() == 60; }));
 
     // A preset is loaded.
     chain.loadPreset(AmpIndex(7));
@@ -366,23 +418,76 @@ TEST_F(AppGraph, AnAmplifierFromItsArrivalThroughTheEditsOfItsPresets)
     EXPECT_TRUE(amp.amp->isDirty());
     const auto gainEdited = gainOnAmp();
 
-    // Undone: the amplifier has the loaded value again.
+    // Undone (the Undo command): the amplifier has the loaded value again.
     app->connectionManager().currentVaelDevice().lock()->undo();
     ASSERT_TRUE(pump_until([&] { return near(gainOnAmp(), gainLoaded); }));
 
     // Edited again and saved under a new name into another slot.
     chain.outgoingParameterHandler(unit, "amp", "gain", 0.9);
     ASSERT_TRUE(pump_until([&] { return near(gainOnAmp(), gainEdited); }));
-    chain.saveAsToAmp(AmpIndex(20), "ROAD TONE       ");
-    ASSERT_TRUE(pump_until([&] {
-        const auto saved = nlohmann::json::parse(amp.amp->presetDocument(20));
-        return saved["info"]["displayName"] == "ROAD TONE       "
-            && near(gainIn(amp.amp->presetDocument(20)), gainEdited);
-    }));
+    const std::string name = "ROAD TONE       ";
+    const auto named = [&](int slot) {
+        const auto document = amp.amp->presetDocument(slot);
+        return nlohmann::json::parse(document)["info"]["displayName"] == name
+            && near(gainIn(document), gainEdited);
+    };
+    chain.saveAsToAmp(AmpIndex(20), name);
+    ASSERT_TRUE(pump_until([&] { return named(20); }));
     EXPECT_TRUE(near(gainIn(amp.amp->presetDocument(7)), gainLoaded));
 
-    // Still to come in this scenario: the copy of that preset pasted into an empty slot, the backup
-    // to the local cloud, and its restore into a second amplifier.
+    // Copied from the amplifier's list and pasted into the empty slot.
+    ASSERT_TRUE(pump_until([&] {
+        const auto& cached = app->presets().presets.value();
+        return cached.size() == 60 && cached[20].presetInfo().ampName() == name;
+    }));
+    EXPECT_EQ(app->devices().bank.value(), PresetBank::Amp);
+    juce::SparseSet<int> rows;
+    rows.addRange({ 20, 21 });
+    app->presetClipboard().copySelection(rows);
+    ASSERT_TRUE(app->presetClipboard().canPaste.value());
+    const auto pasted = app->presetClipboard().paste(AmpIndex(emptySlot));
+    EXPECT_EQ(pasted.outcome, PresetPasteResult::Outcome::Pasted);
+    ASSERT_TRUE(pump_until([&] { return named(emptySlot); }));
+
+    // Backed up to the local cloud under the signed-in account.
+    app->talsenConnect().login();
+    app->talsenConnect().authenticate(browser->redirect);
+    ASSERT_TRUE(pump_until([&] { return app->backup().available.value(); }));
+    Outcome backedUp;
+    app->backup().backup("Before the tour", backedUp.callback());
+    ASSERT_TRUE(pump_until([&] { return backedUp.text.has_value(); }));
+    ASSERT_EQ(*backedUp.text, "");
+    std::vector<std::string> original;
+    for (int slot = 0; slot < 60; ++slot)
+        original.push_back(amp.amp->presetDocument(slot));
+
+    // The first amplifier goes, a second one with nothing in it comes.
+    usb.unplug(amp);
+    ASSERT_TRUE(pump_until([&] { return !app->deviceState().connected.value(); }));
+    const auto second = usb.plug(AmpModel::BrantorVX25);
+    ASSERT_TRUE(waitSynchronised());
+    ASSERT_TRUE(pump_until([&] { return app->restore().available.value(); }));
+    EXPECT_NE(second.amp->presetDocument(20), original[20]);
+
+    // The backup is listed for its family and restored into it.
+    std::optional<std::vector<Restore::Item>> listed;
+    app->restore().getListOfBackups(
+        0, [&](std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long) {
+            EXPECT_EQ(get_exception_message(error), "");
+            listed = std::move(items);
+        });
+    ASSERT_TRUE(pump_until([&] { return listed.has_value(); }));
+    ASSERT_EQ(listed->size(), 1U);
+    EXPECT_EQ(listed->front().title, "Before the tour");
+    Outcome restored;
+    app->restore().restore(listed->front().timestamp, restored.callback());
+    ASSERT_TRUE(pump_until([&] { return restored.text.has_value(); }));
+    ASSERT_EQ(*restored.text, "");
+    for (int slot = 0; slot < 60; ++slot)
+        EXPECT_EQ(preset_summary(second.amp->presetDocument(slot)), preset_summary(original[slot]))
+            << "slot " << slot;
+
+    quit();
 }
 
 } // namespace
