@@ -134,34 +134,4 @@ void App::disconnectDuringFirstSynchronisation()
     // waitUntil has ended the subscription: no callback of it runs any more.
 }
 
-std::string App::name()
-{
-    return "Talsen Vael VX Desktop";
-}
-
-std::string App::version()
-{
-    return VAEL_APP_VERSION;
-}
-
-std::string App::versionWithBuild()
-{
-    return VAEL_APP_VERSION "." VAEL_APP_BUILD;
-}
-
-std::string App::buildYear()
-{
-    return VAEL_APP_BUILD_YEAR;
-}
-
-std::string App::manufacturer()
-{
-    return VAEL_MANUFACTURER;
-}
-
-bool App::productionBuild()
-{
-    return true;
-}
-
 } // namespace qoru::vael::ui
