@@ -42,8 +42,10 @@ App::App(Surroundings surroundings)
     , presets_(connectionManager_)
     , devices_(connectionManager_, deviceState_, signalChain_, presets_, resources_)
     , presetClipboard_(connectionManager_, deviceState_, devices_, presets_, signalChain_)
-    , backup_(deviceState_, connectionManager_, talsenConnect_)
-    , restore_(deviceState_, connectionManager_, talsenConnect_)
+    , backup_(deviceState_, connectionManager_, talsenConnect_,
+          inFolder<Backup::Options>(surroundings.transferFolder))
+    , restore_(deviceState_, connectionManager_, talsenConnect_,
+          inFolder<Restore::Options>(surroundings.transferFolder))
     , settings_(connectionManager_, presets_)
 {
     // Lasts as long as the power management, which goes before the App.

@@ -9,6 +9,7 @@
 #include "app/PowerManagement.h"
 #include "app/PresetClipboard.h"
 #include "app/PresetsViewModel.h"
+#include "app/PrivateTemporaryFile.h"
 #include "app/Restore.h"
 #include "app/Settings.h"
 #include "app/SignalChain.h"
@@ -20,6 +21,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace qoru::platform {
@@ -69,6 +71,8 @@ public:
         platform::AudioDeviceNames* audioDevices = nullptr;
         // The images the firmware model hands to an update; the program's embedded resources.
         ResourceTable firmwareImages = ResourceTable::embedded();
+        // Where the backup and restore workflows keep their temporary files.
+        std::filesystem::path transferFolder = PrivateTemporaryFile::defaultFolder();
     };
 
     // How long quitting waits for the disconnection during a first synchronisation.
@@ -123,6 +127,12 @@ public:
     static bool productionBuild();
 
 private:
+    template <typename Options> static Options inFolder(const std::filesystem::path& folder)
+    {
+        Options options;
+        options.folder = folder;
+        return options;
+    }
     static Firmware makeFirmware(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
         TalsenConnect& account, platform::AudioDeviceNames* audioDevices, ResourceTable images);
 

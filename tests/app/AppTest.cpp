@@ -4,6 +4,7 @@
 // and one amplifier taken through the state layer from its arrival to its presets' edits.
 #include "app/App.h"
 
+#include "../platform/ScratchDirectory.h"
 #include "AppTestEnvironment.h"
 #include "LogWatch.h"
 #include "MessageLoop.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -121,6 +123,7 @@ protected:
         surroundings.account.browser = std::move(redirecting);
         surroundings.account.warningBox = [](const std::string&, const std::string&) {};
         surroundings.audioDevices = &audio;
+        surroundings.transferFolder = scratch.path() / "transfers";
         app = std::make_unique<App>(std::move(surroundings));
     }
 
@@ -172,6 +175,7 @@ protected:
         return plugged;
     }
 
+    qoru::testing::ScratchDirectory scratch { "vael-app-graph" };
     testing::SimulatedUsb usb;
     platform::FixedAudioDeviceNames audio;
     std::unique_ptr<App> app;
@@ -488,6 +492,10 @@ TEST_F(AppGraph, AnAmplifierFromItsArrivalThroughTheEditsOfItsPresetsToItsBackup
             << "slot " << slot;
 
     quit();
+    // The workflows' temporary files are gone.
+    std::error_code missing;
+    std::filesystem::directory_iterator left(scratch.path() / "transfers", missing);
+    EXPECT_TRUE(missing || left == std::filesystem::directory_iterator {});
 }
 
 } // namespace
