@@ -69,7 +69,8 @@ public:
         // The audio input names the firmware model reads; null: the system's sound cards. Must
         // outlive the App.
         platform::AudioDeviceNames* audioDevices = nullptr;
-        // The images the firmware model hands to an update; the program's embedded resources.
+        // The images the firmware model hands to an update, taken together with audioDevices; without
+        // those the editor's own (the program's embedded resources).
         ResourceTable firmwareImages = ResourceTable::embedded();
         // Where the backup and restore workflows keep their temporary files.
         std::filesystem::path transferFolder = PrivateTemporaryFile::defaultFolder();
