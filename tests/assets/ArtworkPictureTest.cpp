@@ -25,6 +25,12 @@ using qoru::vael::pictures::PngFile;
 constexpr int density = 2;
 constexpr int most_knobs = 9;
 
+// The effect detail view shows the cables at their own size scaled with the pedal, with their top
+// edge 567 pixels down the case picture and their plug ends just inside its sides.
+constexpr int cable_width = 528;
+constexpr int cable_height = 94;
+constexpr int cable_top_on_case = 567;
+
 nlohmann::json read_json(const std::filesystem::path& path)
 {
     std::ifstream in(path);
@@ -225,13 +231,77 @@ TEST_F(ArtworkTest, ApplicationPicturesAreThereAtTheSizesTheViewsShowThem)
     // 298 points, the empty backup list's cloud 60 points high, the swap icon at 24 points.
     const Minimum table[] = { { "splashscreen", 960, 540 }, { "vaellogo", 64, 64 },
         { "backup_icon_cloud", 60, 120 }, { "connect-usb", 1030, 596 }, { "firmware-updating", 64, 64 },
-        { "firmware-info", 64, 64 }, { "pedal_cable_left", 8, 8 }, { "pedal_cable_right", 8, 8 },
-        { "HeaderTexture", 8, 8 }, { "FooterTexture", 8, 8 }, { "icon-swap@2x", 48, 48 } };
+        { "firmware-info", 64, 64 }, { "pedal_cable_left", cable_width, cable_height },
+        { "pedal_cable_right", cable_width, cable_height }, { "HeaderTexture", 8, 8 },
+        { "FooterTexture", 8, 8 }, { "icon-swap@2x", 48, 48 } };
     for (const auto& [key, width, height] : table) {
         const auto picture = pictures.image(key);
         ASSERT_TRUE(picture.isValid()) << key;
         EXPECT_GE(picture.getWidth(), width) << key;
         EXPECT_GE(picture.getHeight(), height) << key;
+    }
+}
+
+// A cable runs unbroken from the picture's outer edge to its plug at the pedal side, on a clear
+// background, and the right one is the left one mirrored.
+TEST_F(ArtworkTest, PedalCablesRunFromTheOuterEdgeToAPlugAtThePedalSide)
+{
+    const auto left = pictures.image("pedal_cable_left");
+    const auto right = pictures.image("pedal_cable_right");
+    ASSERT_TRUE(left.isValid() && right.isValid());
+    for (const auto* cable : { &left, &right }) {
+        EXPECT_EQ(cable->getWidth(), cable_width);
+        EXPECT_EQ(cable->getHeight(), cable_height);
+    }
+    ASSERT_EQ(left.getBounds(), right.getBounds());
+    const int w = left.getWidth(), h = left.getHeight();
+    for (const auto& [x, y] : { std::pair { 0, 0 }, { w - 1, 0 }, { 0, h - 1 }, { w - 1, h - 1 } })
+        EXPECT_EQ(left.getPixelAt(x, y).getAlpha(), 0) << "corner " << x << ", " << y;
+    // Its outer end fades in from the picture's edge; from a quarter in it is solid to the plug.
+    for (int x = 16; x < w; ++x) {
+        int most = 0;
+        for (int y = 0; y < h; ++y)
+            most = std::max(most, static_cast<int>(left.getPixelAt(x, y).getAlpha()));
+        ASSERT_GT(most, 0) << "the cable is broken at x " << x;
+        if (x >= w / 4) {
+            ASSERT_EQ(most, 255) << "the cable is not solid at x " << x;
+        }
+    }
+    // The plug meets the jack on the picture's middle line, and it is wider than the cord.
+    const auto solidRows = [&](int x) {
+        int rows = 0;
+        for (int y = 0; y < h; ++y)
+            rows += left.getPixelAt(x, y).getAlpha() == 255 ? 1 : 0;
+        return rows;
+    };
+    // (The renderer leaves a shape cut by the picture edge a hair short of opaque in the last column.)
+    EXPECT_GE(left.getPixelAt(w - 1, h / 2).getAlpha(), 250);
+    EXPECT_GT(solidRows(w - 80), solidRows(10) + 10);
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 5) {
+            const auto a = left.getPixelAt(x, y), b = right.getPixelAt(w - 1 - x, y);
+            ASSERT_LE(std::abs(a.getAlpha() - b.getAlpha()) + std::abs(a.getRed() - b.getRed()), 4)
+                << "not mirrored at " << x << ", " << y;
+        }
+}
+
+// Each case has a jack nut on both sides where the cables' plugs end, so they plug into it.
+TEST_F(ArtworkTest, EveryCaseHasSideJacksWhereTheDetailViewsCablesEnd)
+{
+    std::set<std::string> stems;
+    for (const auto& [where, layout] : modules())
+        if (!pictures.has("amp_" + layout["background"].get<std::string>() + "_detail"))
+            stems.insert(layout["background"].get<std::string>());
+    ASSERT_FALSE(stems.empty());
+    for (const auto& stem : stems) {
+        const auto detail = pictures.image(stem + "_detail");
+        ASSERT_TRUE(detail.isValid()) << stem;
+        const int y = cable_top_on_case + cable_height / 2;
+        for (const int x : { 4, detail.getWidth() - 5 }) {
+            const auto nut = detail.getPixelAt(x, y);
+            EXPECT_EQ(nut.getAlpha(), 255) << stem << " at x " << x;
+            EXPECT_GT(nut.getBrightness(), 0.4f) << stem << " at x " << x << ": no metal nut";
+        }
     }
 }
 

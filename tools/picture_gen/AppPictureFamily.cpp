@@ -100,6 +100,97 @@ void draw_connect(juce::Graphics& g, float w, float h, juce::Colour accent, cons
     }
 }
 
+// A patch cable coming in from the picture's left edge with a gentle sag and ending, on the right
+// edge, in a straight jack plug: strain-relief boot, grip barrel, chrome collar and the start of the
+// sleeve, whose end the pedal's jack nut hides. The cord has the colour of the chain's cables.
+void draw_pedal_cable(juce::Graphics& g, float w, float h)
+{
+    const float u = h / 94.0f; // the cable's own units: 94 across
+    const float cy = h * 0.5f;
+    const auto x = [w, u](float fromPlugEnd) { return w - fromPlugEnd * u; };
+    const auto vertical = [&](juce::Colour top, juce::Colour bottom, float half) {
+        g.setGradientFill(juce::ColourGradient(top, 0.0f, cy - half, bottom, 0.0f, cy + half, false));
+    };
+
+    // The cord: shaded as a round cable lit from above, with a soft shadow under its sag.
+    const float cord = 20.0f * u;
+    const float bootStart = x(200);
+    juce::Path path;
+    path.startNewSubPath(-cord, cy + 15.0f * u);
+    path.cubicTo(bootStart * 0.35f, cy + 24.0f * u, bootStart * 0.7f, cy, bootStart + 4.0f * u, cy);
+    const auto stroke = [&](float width, float dy, juce::Colour colour) {
+        g.setColour(colour);
+        g.strokePath(path, juce::PathStrokeType(width, juce::PathStrokeType::curved),
+            juce::AffineTransform::translation(0.0f, dy));
+    };
+    stroke(cord * 1.1f, cord * 0.35f, juce::Colours::black.withAlpha(0.18f));
+    stroke(cord, 0.0f, juce::Colour(0xff353535));
+    stroke(cord * 0.45f, cord * 0.22f, juce::Colour(0xff202020));
+    stroke(cord * 0.2f, -cord * 0.22f, juce::Colours::white.withAlpha(0.16f));
+
+    // Strain-relief boot, tapering from the cord to the barrel, with moulded ribs.
+    const float barrelStart = x(136), barrelHalf = 21.0f * u;
+    juce::Path boot;
+    boot.startNewSubPath(bootStart, cy - cord * 0.55f);
+    boot.quadraticTo(
+        bootStart + (barrelStart - bootStart) * 0.6f, cy - cord * 0.6f, barrelStart, cy - barrelHalf * 0.82f);
+    boot.lineTo(barrelStart, cy + barrelHalf * 0.82f);
+    boot.quadraticTo(
+        bootStart + (barrelStart - bootStart) * 0.6f, cy + cord * 0.6f, bootStart, cy + cord * 0.55f);
+    boot.closeSubPath();
+    vertical(juce::Colour(0xff4a4a4a), juce::Colour(0xff151515), barrelHalf);
+    g.fillPath(boot);
+    for (int i = 1; i <= 4; ++i) {
+        const float rx = bootStart + (barrelStart - bootStart) * (0.25f + 0.17f * static_cast<float>(i));
+        const float half
+            = cord * 0.55f + (barrelHalf * 0.82f - cord * 0.55f) * (0.25f + 0.17f * static_cast<float>(i));
+        g.setColour(juce::Colours::black.withAlpha(0.45f));
+        g.fillRect(rx, cy - half + u, 2.0f * u, 2.0f * (half - u));
+        g.setColour(juce::Colours::white.withAlpha(0.10f));
+        g.fillRect(rx + 2.0f * u, cy - half + u, u, 2.0f * (half - u));
+    }
+
+    // The barrel: dark metal with a knurled grip and a thin chrome band near its front.
+    const juce::Rectangle<float> barrel(barrelStart, cy - barrelHalf, x(42) - barrelStart, 2.0f * barrelHalf);
+    vertical(juce::Colour(0xff6a6a6a), juce::Colour(0xff1a1a1a), barrelHalf);
+    g.fillRoundedRectangle(barrel, 6.0f * u);
+    for (float gx = barrel.getX() + 10.0f * u; gx < barrel.getX() + 52.0f * u; gx += 4.0f * u) {
+        g.setColour(juce::Colours::black.withAlpha(0.35f));
+        g.fillRect(gx, barrel.getY() + 4.0f * u, 1.5f * u, barrel.getHeight() - 8.0f * u);
+    }
+    g.setColour(juce::Colours::white.withAlpha(0.22f));
+    g.fillRect(barrel.getX() + 6.0f * u, barrel.getY() + 3.0f * u, barrel.getWidth() - 12.0f * u, 2.0f * u);
+    const auto chrome = [&](juce::Rectangle<float> part, float radius) {
+        vertical(juce::Colour(0xfff0f0f0), juce::Colour(0xff7a7a7a), part.getHeight() * 0.5f);
+        g.fillRoundedRectangle(part, radius);
+        g.setColour(juce::Colours::white.withAlpha(0.7f));
+        g.fillRect(part.getX() + radius, part.getY() + part.getHeight() * 0.22f,
+            part.getWidth() - 2.0f * radius, std::max(1.0f, part.getHeight() * 0.08f));
+    };
+    chrome(
+        { barrel.getRight() - 30.0f * u, cy - barrelHalf + 2.0f * u, 6.0f * u, 2.0f * barrelHalf - 4.0f * u },
+        u);
+
+    // Collar and sleeve: the sleeve runs to the picture's edge, into the jack.
+    chrome({ x(42), cy - 15.0f * u, 20.0f * u, 30.0f * u }, 2.0f * u);
+    chrome({ x(22) - u, cy - 8.0f * u, 26.0f * u, 16.0f * u }, 0.0f);
+}
+
+// The detail view shows a cable shorter than the window is wide: its outer end dissolves into the
+// background over the outer quarter instead of stopping in a cut.
+void fade_outer_end(juce::Image& image, bool outerEdgeLeft)
+{
+    const int w = image.getWidth(), fade = w / 4;
+    juce::Image::BitmapData data(image, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int i = 0; i < fade; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(fade);
+            auto* pixel
+                = reinterpret_cast<juce::PixelARGB*>(data.getPixelPointer(outerEdgeLeft ? i : w - 1 - i, y));
+            pixel->multiplyAlpha(t * t * (3.0f - 2.0f * t));
+        }
+}
+
 } // namespace
 
 AppPictureFamily::AppPictureFamily(const StyleTable& table, const Lettering& lettering)
@@ -205,25 +296,20 @@ std::vector<PictureSet> AppPictureFamily::sets() const
                 juce::PathStrokeType(h * 0.06f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
             return canvas.finish();
         } });
+    const int cableW = root.at("pedalCable").integer("width", 16, 2048);
+    const int cableH = root.at("pedalCable").integer("height", 16, 2048);
     for (const bool left : { true, false })
-        items->push_back({ left ? "pedal_cable_left.png" : "pedal_cable_right.png", [left] {
-                              // The jack plug that meets a pedal's side, in the cable colour of the chain.
-                              Canvas canvas(64, 40, 2);
-                              auto& g = canvas.graphics();
-                              const float w = canvas.width(), h = canvas.height();
-                              if (!left)
-                                  g.addTransform(
-                                      juce::AffineTransform::scale(-1.0f, 1.0f).translated(w, 0.0f));
-                              g.setColour(juce::Colour(0xff353535));
-                              g.fillRect(0.0f, h * 0.4f, w * 0.5f, h * 0.2f);
-                              g.setGradientFill(juce::ColourGradient(juce::Colour(0xff5a5a5a), 0.0f,
-                                  h * 0.25f, juce::Colour(0xff1e1e1e), 0.0f, h * 0.75f, false));
-                              g.fillRoundedRectangle(w * 0.4f, h * 0.25f, w * 0.4f, h * 0.5f, h * 0.1f);
-                              g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe0e0e0), 0.0f,
-                                  h * 0.38f, juce::Colour(0xff8a8a8a), 0.0f, h * 0.62f, false));
-                              g.fillRect(w * 0.8f, h * 0.38f, w * 0.2f, h * 0.24f);
-                              return canvas.finish();
-                          } });
+        items->push_back(
+            { left ? "pedal_cable_left.png" : "pedal_cable_right.png", [=] {
+                 Canvas canvas(cableW, cableH, 2);
+                 auto& g = canvas.graphics();
+                 if (!left)
+                     g.addTransform(
+                         juce::AffineTransform::scale(-1.0f, 1.0f).translated(canvas.width(), 0.0f));
+                 draw_pedal_cable(g, canvas.width(), canvas.height());
+                 fade_outer_end(canvas.image(), left);
+                 return canvas.finish();
+             } });
     items->push_back({ "connect-usb.png", [=, &lettering] {
                           Canvas canvas(1030, 596, 1);
                           draw_connect(canvas.graphics(), canvas.width(), canvas.height(), accent, lettering);

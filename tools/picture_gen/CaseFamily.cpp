@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "GearDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@ struct CaseGeometry {
     juce::Point<float> stomp;
     juce::Point<float> genericLamp;
     juce::Point<float> lamp;
+    float sideJack; // height of the input and output jacks on the case's sides
 };
 
 struct CaseLook {
@@ -85,6 +87,23 @@ void draw_case(juce::Graphics& g, const CaseGeometry& geo, const CaseLook& look,
         g.setColour(juce::Colour(0xff202020));
         g.fillRoundedRectangle(
             juce::Rectangle<float>(p(30), p(10)).withCentre({ x, body.getY() + p(2) }), p(3));
+    }
+    // Side jacks: the nut of each socket stands out of the side wall into the margin, where the
+    // detail view's cables end, so their plugs disappear into it.
+    for (const bool left : { true, false }) {
+        const float inner = left ? body.getX() + p(3) : body.getRight() - p(3);
+        const float outer = left ? p(1) : p(geo.width - 1);
+        const auto nut = juce::Rectangle<float>::leftTopRightBottom(
+            std::min(inner, outer), p(geo.sideJack - 7), std::max(inner, outer), p(geo.sideJack + 7));
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe6e6e6), 0.0f, nut.getY(),
+            juce::Colour(0xff6e6e6e), 0.0f, nut.getBottom(), false));
+        g.fillRoundedRectangle(nut, p(1));
+        g.setColour(juce::Colours::black.withAlpha(0.3f));
+        for (const float f : { 0.3f, 0.7f })
+            g.fillRect(nut.getX(), nut.getY() + nut.getHeight() * f, nut.getWidth(), p(0.6f));
+        g.setColour(juce::Colours::black.withAlpha(0.45f));
+        g.fillRect(
+            left ? inner - p(1.5f) : inner + p(0.5f), nut.getY() - p(1.5f), p(1), nut.getHeight() + p(3));
     }
     for (const auto& corner : { body.getRelativePoint(0.07f, 0.05f), body.getRelativePoint(0.93f, 0.05f),
              body.getRelativePoint(0.07f, 0.96f), body.getRelativePoint(0.93f, 0.96f) })
@@ -238,7 +257,8 @@ std::vector<PictureSet> CaseFamily::sets() const
         { static_cast<float>(banner.number("x", 0, 2000)), static_cast<float>(banner.number("y", 0, 2000)),
             static_cast<float>(banner.number("width", 1, 2000)),
             static_cast<float>(banner.number("height", 1, 2000)) },
-        point(root.at("stomp")), point(root.at("genericLamp")), point(root.at("lamp")) });
+        point(root.at("stomp")), point(root.at("genericLamp")), point(root.at("lamp")),
+        static_cast<float>(root.number("sideJack", 20, 2000)) });
     const int thumb = root.integer("thumbnail", 16, 512) * density;
     const auto thumbnailCase = root.colour("thumbnailCase");
     const Lettering& lettering = lettering_;
