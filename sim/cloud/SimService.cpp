@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/SimService.h"
 
+#include "cloud/LoopbackRelay.h"
 #include "cloud/TestCertificateAuthority.h"
 
 #include <boost/asio/ssl/context.hpp>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -91,6 +93,30 @@ void send(web::http::http_request request, const ScriptedReply& reply, std::shar
     });
 }
 
+// Counts the connections the listener has taken. The listener sets up TLS for each connection it
+// takes, once, while it takes it, through the callback that counts here; the callback may outlive
+// the service in the library's copies, so it shares this and nothing else.
+struct TakenConnections {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t count = 0;
+
+    void add()
+    {
+        {
+            std::lock_guard lock(mutex);
+            ++count;
+        }
+        changed.notify_all();
+    }
+
+    bool waitFor(std::size_t wanted, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [&] { return count >= wanted; });
+    }
+};
+
 } // namespace
 
 struct SimService::State {
@@ -98,6 +124,9 @@ struct SimService::State {
     Handler defaultHandler;
     std::uint16_t port = 0;
     std::unique_ptr<web::http::experimental::listener::http_listener> listener;
+    // The service's port: the listener only ever sees the relay's connections (see ~SimService).
+    std::unique_ptr<LoopbackRelay> relay;
+    std::shared_ptr<TakenConnections> taken = std::make_shared<TakenConnections>();
 
     mutable std::mutex mutex;
     mutable std::condition_variable recorded;
@@ -242,7 +271,8 @@ SimService::SimService(std::string name, const TestCertificateAuthority& certifi
     web::http::experimental::listener::http_listener_config config;
     const std::string chain = certificates.serverChainFile();
     const std::string key = certificates.serverKeyFile();
-    config.set_ssl_context_callback([chain, key](boost::asio::ssl::context& context) {
+    config.set_ssl_context_callback([chain, key, taken = state_->taken](boost::asio::ssl::context& context) {
+        taken->add();
         context.set_options(boost::asio::ssl::context::default_workarounds
             | boost::asio::ssl::context::no_sslv2 | boost::asio::ssl::context::no_sslv3
             | boost::asio::ssl::context::no_tlsv1 | boost::asio::ssl::context::no_tlsv1_1);
@@ -251,6 +281,7 @@ SimService::SimService(std::string name, const TestCertificateAuthority& certifi
     });
 
     std::string lastError = "no free port";
+    std::uint16_t listenerPort = 0;
     for (int attempt = 0; attempt < 20 && !state_->listener; ++attempt) {
         const std::uint16_t port = probe_free_port();
         if (port == 0) {
@@ -268,7 +299,7 @@ SimService::SimService(std::string name, const TestCertificateAuthority& certifi
         });
         try {
             listener->open().wait();
-            state_->port = port;
+            listenerPort = port;
             state_->listener = std::move(listener);
         } catch (const std::exception& error) {
             lastError = error.what();
@@ -277,6 +308,12 @@ SimService::SimService(std::string name, const TestCertificateAuthority& certifi
     if (!state_->listener) {
         throw std::runtime_error("SimService " + state_->name + ": cannot listen on 127.0.0.1: " + lastError);
     }
+    try {
+        state_->relay = std::make_unique<LoopbackRelay>(listenerPort);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("SimService " + state_->name + ": cannot listen on 127.0.0.1: " + error.what());
+    }
+    state_->port = state_->relay->port();
 }
 
 SimService::~SimService()
@@ -284,6 +321,15 @@ SimService::~SimService()
     // Delayed replies go out at once and later requests are answered without delay; the listener
     // closes only once every reply is out, so no reply is written while it closes its connections,
     // and nothing of the service is left on the pool when the process ends.
+    //
+    // Nor may a connection reach the listener while it closes. The library takes a connection on a
+    // pool thread, in a handler its acceptor queued: when that handler runs after the close has
+    // begun, it either adds a connection the close never ends (and the close waits for it forever)
+    // or, once the close has freed the listener's per-port state, runs on freed memory (and calls
+    // the freed TLS set-up callback). So clients reach the listener only through the relay: its
+    // entrance closes first, the listener then takes every connection the relay handed on (each
+    // one counted by the TLS set-up, which runs while the listener takes it and holds the lock its
+    // close needs), and only then does the listener close, with no connection left to take.
     std::set<std::shared_ptr<boost::asio::steady_timer>> timers;
     {
         std::lock_guard lock(state_->mutex);
@@ -294,9 +340,20 @@ SimService::~SimService()
         timer->cancel();
     }
     constexpr std::chrono::seconds patience { 30 };
-    if (!state_->waitUntilSettled(patience)) {
-        std::cerr << "SimService " << state_->name << ": replies still pending after " << patience.count()
+    const auto warn = [&](const char* what) {
+        std::cerr << "SimService " << state_->name << ": " << what << " after " << patience.count()
                   << " s; closing anyway\n";
+    };
+    if (!state_->waitUntilSettled(patience)) {
+        warn("replies still pending");
+    }
+    const std::optional<std::size_t> handedOn = state_->relay->closeEntrance(patience);
+    if (!handedOn || !state_->taken->waitFor(*handedOn, patience)) {
+        warn("connections not yet taken by the listener");
+    }
+    // Requests that came in on connections made before the entrance closed get their replies too.
+    if (!state_->waitUntilSettled(patience)) {
+        warn("replies still pending");
     }
     try {
         state_->listener->close().wait();
@@ -304,6 +361,7 @@ SimService::~SimService()
         // Closing a listener whose connections already broke is no error worth reporting here.
     }
     state_->waitUntilSettled(patience);
+    state_->relay.reset();
 }
 
 const std::string& SimService::name() const

@@ -19,7 +19,8 @@ class TestCertificateAuthority;
 /// request (method, raw path and query, headers, body) and answers it with the first matching script,
 /// else with its default handler. Every reply closes its connection ("Connection: close") unless
 /// the script names another. Requests are handled on the HTTP library's thread pool; every member
-/// is thread-safe. The certificate authority must outlive the service.
+/// is thread-safe. The certificate authority must outlive the service. Clients connect to a relay
+/// (LoopbackRelay) on the service's port, which hands each connection on to the HTTP listener.
 class SimService {
 public:
     /// The default behaviour: the reply to a recorded request. An exception it throws becomes a 500 reply.
@@ -28,8 +29,10 @@ public:
     /// Starts listening at once; throws std::runtime_error when no port could be opened.
     SimService(std::string name, const TestCertificateAuthority& certificates, Handler defaultHandler);
     /// Answers delayed replies still waiting, and any request that arrives meanwhile, with 503 at
-    /// once; waits until every reply it started is out and its continuations on the library's pool
-    /// have finished, then stops listening.
+    /// once; waits until every reply it started is out, then refuses new connections, waits until
+    /// the listener has ended every connection it was given and stops listening, and returns once
+    /// its continuations on the library's pool have finished. A client connecting at any point of
+    /// this gets a reply or a refused or closed connection.
     ~SimService();
     SimService(const SimService&) = delete;
     SimService& operator=(const SimService&) = delete;
