@@ -10,6 +10,7 @@
 #include "CaseName.h"
 #include "DialogTestSupport.h"
 #include "MessageLoop.h"
+#include "PageLog.h"
 #include "amp/MarkedTestImage.h"
 #include "amp/SimAmp.h"
 #include "dialogs/firmware/HidFirmwareFlasher.h"
@@ -38,6 +39,7 @@ using qoru::sim::SimAmp;
 using qoru::sim::SimHidRegistry;
 using qoru::vael::ui::testing::AppTestEnvironment;
 using qoru::vael::ui::testing::CaseName;
+using qoru::vael::ui::testing::PageLog;
 using qoru::vael::ui::testing::dialog_resources;
 using qoru::vael::ui::testing::pump_until;
 using Model = qoru::vael::interface::DeviceSpecificModel;
@@ -116,22 +118,6 @@ private:
     std::function<void(float)> progress_;
 };
 
-class RecordingBrowser final : public BrowserLauncher {
-public:
-    explicit RecordingBrowser(std::shared_ptr<std::vector<std::string>> pages)
-        : pages_(std::move(pages))
-    {
-    }
-    bool open(const std::string& url) override
-    {
-        pages_->push_back(url);
-        return true;
-    }
-
-private:
-    std::shared_ptr<std::vector<std::string>> pages_;
-};
-
 class FirmwareUpdate : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,7 +144,7 @@ protected:
     void make(FirmwareUpdateDialog::FlasherFactory flashers)
     {
         update = std::make_unique<FirmwareUpdateDialog>(
-            manager, factory, std::move(flashers), std::make_unique<RecordingBrowser>(pages));
+            manager, factory, std::move(flashers), std::make_unique<PageLog>(pages));
     }
 
     // The modal progress dialog while it is the dialog shown.

@@ -9,6 +9,7 @@
 #include "DialogTestSupport.h"
 #include "JucePrinters.h"
 #include "MessageLoop.h"
+#include "PageLog.h"
 #include "platform/MemoryKeychainBackend.h"
 #include "toolkit/spec/Settings.h"
 
@@ -22,24 +23,9 @@ namespace {
 
 using namespace qoru::vael::ui;
 using qoru::vael::ui::testing::CaseName;
+using qoru::vael::ui::testing::PageLog;
 using qoru::vael::ui::testing::PrintTo;
 using qoru::vael::ui::testing::pump_until;
-
-class PageLog final : public BrowserLauncher {
-public:
-    explicit PageLog(std::shared_ptr<std::vector<std::string>> pages)
-        : pages_(std::move(pages))
-    {
-    }
-    bool open(const std::string& url) override
-    {
-        pages_->push_back(url);
-        return true;
-    }
-
-private:
-    std::shared_ptr<std::vector<std::string>> pages_;
-};
 
 TalsenConnect::User signed_in(std::string given, std::string family, std::string email)
 {
