@@ -5,11 +5,9 @@
 // simulated amplifiers.
 #include "dialogs/settings/panels/UsbGainRow.h"
 
-#include "AmpBench.h"
 #include "AppTestEnvironment.h"
 #include "CaseName.h"
-#include "MessageLoop.h"
-#include "app/PresetsViewModel.h"
+#include "SettingsBench.h"
 
 #include <gtest/gtest.h>
 
@@ -47,31 +45,23 @@ INSTANTIATE_TEST_SUITE_P(UsbGainRow, FormatGain,
         GainText { "NegativeZero", -0.0f, "+0.0" }, GainText { "NegativeHalf", -7.5f, "-7.5" }),
     CaseName {});
 
-class GainRow : public qoru::vael::ui::testing::AmpBench {
+class GainRow : public qoru::vael::ui::testing::SettingsBench {
 protected:
     void SetUp() override
     {
-        AmpBench::SetUp();
-        presets = std::make_unique<PresetsViewModel>(*manager);
-        settings = std::make_unique<Settings>(*manager, *presets);
+        SettingsBench::SetUp();
         row = std::make_unique<UsbGainRow>(*settings);
         row->setBounds(0, 0, 682, 58);
     }
     void TearDown() override
     {
         row.reset();
-        settings.reset();
-        presets.reset();
-        AmpBench::TearDown();
+        SettingsBench::TearDown();
     }
 
-    sim::SimAmp::Plugged<sim::NormalModeAmp> connect(bool paced)
+    sim::SimAmp::Plugged<sim::NormalModeAmp> connectAmp(bool paced)
     {
-        sim::SimAmp::PlugOptions options;
-        options.amp.pacedLikeUsbFullSpeed = paced;
-        auto amp = usb.plug(sim::AmpModel::BrantorVX25, options);
-        start();
-        EXPECT_TRUE(waitSynchronised(sim::AmpModel::BrantorVX25));
+        auto amp = SettingsBench::connect(sim::AmpModel::BrantorVX25, paced);
         EXPECT_TRUE(pump_until([&] { return row->valueLabel.getText().isNotEmpty(); })) << "the first report";
         return amp;
     }
@@ -84,8 +74,6 @@ protected:
         return std::count(kinds.begin(), kinds.end(), usbGainSetKind);
     }
 
-    std::unique_ptr<PresetsViewModel> presets;
-    std::unique_ptr<Settings> settings;
     std::unique_ptr<UsbGainRow> row;
 };
 
@@ -104,7 +92,7 @@ TEST_F(GainRow, ShowsTheLimitsAndDimsTheSliderWhileDisabled)
 
 TEST_F(GainRow, AReportMovesTheThumbOnlyOutsideADragAndIsNeverSentBack)
 {
-    const auto amp = connect(false);
+    const auto amp = connectAmp(false);
     const long before = gainSets(amp);
     settings->usbGainChanged(0.0f);
     pump_posted();
@@ -127,7 +115,7 @@ TEST_F(GainRow, AReportMovesTheThumbOnlyOutsideADragAndIsNeverSentBack)
 
 TEST_F(GainRow, AFastDragAgainstThePacedAmplifierEndsAtTheReleasedValue)
 {
-    const auto amp = connect(true);
+    const auto amp = connectAmp(true);
     const long before = gainSets(amp);
     int steps = 0;
     row->sliderDragStarted(&row->slider);
