@@ -67,9 +67,18 @@ protected:
     void build()
     {
         connect(sim::AmpModel::BrantorVX25);
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        makeWorkflows();
+    }
+    void signIn()
+    {
         account->login();
         account->authenticate(browser->redirect);
         ASSERT_TRUE(pump_until([&] { return account->loggedIn.value(); }));
+    }
+    // The workflows, on the device state (made by start() or connect()).
+    void makeWorkflows()
+    {
         Backup::Options backupOptions;
         Restore::Options restoreOptions;
         backupOptions.folder = restoreOptions.folder = scratch.path() / "transfers";

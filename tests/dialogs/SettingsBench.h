@@ -37,7 +37,8 @@ protected:
         options.amp.presets = sim::PresetFill::Factory;
         options.amp.pacedLikeUsbFullSpeed = paced;
         auto amp = usb.plug(model, options);
-        start();
+        if (!deviceState)
+            start();
         EXPECT_TRUE(waitSynchronised(model));
         EXPECT_TRUE(pump_until([&] {
             return presets->presets.value().size() == 60 && settings->qaSlotCount.value() == amp.amp->qaSlotCount();
