@@ -2,7 +2,10 @@
 // Not a check: the settings panels in each of their states at the width of the settings column
 // (682), painted onto a sheet in the build tree (gallery/dialogs_settings_panels.png), for people
 // to look at.
+#include "BackupPageBench.h"
 #include "DialogTestSupport.h"
+#include "PageLog.h"
+#include "dialogs/settings/panels/SettingsPanel.h"
 #include "PaintedImage.h"
 #include "dialogs/settings/panels/TalsenConnectPanel.h"
 #include "platform/MemoryKeychainBackend.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,23 +41,36 @@ public:
     {
         shots_.emplace_back(caption, qoru::vael::ui::testing::paint_component(component));
     }
-    ::testing::AssertionResult write(const juce::String& name) const
+    // One column of shots, or `columns` side by side.
+    ::testing::AssertionResult write(const juce::String& name, int columns = 1) const
     {
-        int height = margin;
+        const int rows = (static_cast<int>(shots_.size()) + columns - 1) / columns;
+        int cellHeight = 0;
         for (const auto& shot : shots_)
-            height += captionHeight + shot.second.getHeight() + margin;
-        juce::Image sheet(juce::Image::ARGB, columnWidth + 2 * margin, height, true);
+            cellHeight = std::max(cellHeight, shot.second.getHeight());
+        const bool stacked = columns == 1;
+        int height = margin;
+        if (stacked)
+            for (const auto& shot : shots_)
+                height += captionHeight + shot.second.getHeight() + margin;
+        else
+            height += rows * (captionHeight + cellHeight + margin);
+        juce::Image sheet(juce::Image::ARGB, columns * (columnWidth + margin) + margin, height, true);
         {
             juce::Graphics g(sheet);
             g.fillAll(spec::global::background_color);
             int y = margin;
-            for (const auto& [caption, image] : shots_) {
+            for (std::size_t i = 0; i < shots_.size(); ++i) {
+                const auto& [caption, image] = shots_[i];
+                const int x = margin + static_cast<int>(i) % columns * (columnWidth + margin);
+                if (!stacked)
+                    y = margin + static_cast<int>(i) / columns * (captionHeight + cellHeight + margin);
                 g.setColour(juce::Colours::white);
                 g.setFont(15.0f);
-                g.drawText(caption, margin, y, columnWidth, captionHeight - 4, juce::Justification::centredLeft);
-                y += captionHeight;
-                g.drawImageAt(image, margin, y);
-                y += image.getHeight() + margin;
+                g.drawText(caption, x, y, columnWidth, captionHeight - 4, juce::Justification::centredLeft);
+                g.drawImageAt(image, x, y + captionHeight);
+                if (stacked)
+                    y += captionHeight + image.getHeight() + margin;
             }
         }
         return qoru::vael::ui::testing::write_png(sheet, juce::File(VAEL_GALLERY_DIR).getChildFile(name));
@@ -100,6 +117,77 @@ TEST(SettingsPanelsSheet, AccountRow)
         EXPECT_TRUE(sheet.write("dialogs_settings_account.png"));
     }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
+
+// The whole settings view on a simulated amplifier with a signed-in account of the local services:
+// the list without and with an amplifier, the quick-access page of a Brantor VX50, and the backup
+// page loading, empty, listing and on its detail page.
+class SettingsViewSheet : public qoru::vael::ui::testing::BackupPageBench {
+protected:
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        BackupPageBench::SetUp();
+        start();
+        makeWorkflows();
+        SettingsPanel::Sources sources { *settings, dialog_resources(), *backupFlow, *restoreFlow, *account,
+            *deviceState, [] {}, "https://register.example.invalid", "https://support.example.invalid",
+            "https://privacy.example.invalid", std::make_unique<NoBrowser>() };
+        panel = std::make_unique<SettingsPanel>(std::move(sources));
+        panel->setBounds(0, 0, 800, 760);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        BackupPageBench::TearDown();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+    void shoot(const juce::String& caption)
+    {
+        qoru::vael::ui::testing::pump_posted();
+        sheet.add(caption, panel->pages);
+    }
+
+    VaelLookAndFeel lookAndFeel;
+    std::unique_ptr<SettingsPanel> panel;
+    Sheet sheet;
+};
+
+TEST_F(SettingsViewSheet, EveryPage)
+{
+    shoot("Settings list, no amplifier, signed out");
+    const auto amp = connect(qoru::sim::AmpModel::BrantorVX50);
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return panel->backupRestoreRow.isEnabled(); }));
+    settings->usbGainChanged(-3.5f);
+    shoot("Settings list, Brantor VX50 connected, signed in");
+
+    settings->updateQaSlot(0, 6);
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return !settings->saving.value(); }));
+    settings->updateQaSlot(5, 59);
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return !settings->saving.value(); }));
+    settings->category.set(Settings::Category::Footswitch);
+    shoot("Footswitch quick access (8 slots)");
+
+    qoru::sim::ScriptedReply slow = qoru::sim::ScriptedReply::json(200, R"({"backups":[]})");
+    slow.delay = std::chrono::milliseconds(300);
+    cloud.productApi().script("POST", "/vael-backup/list", slow);
+    settings->category.set(Settings::Category::BackupAndRestore);
+    shoot("Backup and restore, first page loading");
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return !panel->backupRestorePanel.restoreList.loading.value(); }));
+    shoot("Backup and restore, no backups");
+
+    addBackups(4, "brantor-vx", "Gig Set");
+    settings->category.set(Settings::Category::General);
+    settings->category.set(Settings::Category::BackupAndRestore);
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return panel->backupRestorePanel.restoreList.hasBackups.value()
+        && !panel->backupRestorePanel.restoreList.loading.value(); }));
+    shoot("Backup and restore, four backups");
+
+    panel->backupRestorePanel.restoreList.model.selection(
+        RestoreList::BackupItemListViewModel::makeSingleRowSelection(1));
+    shoot("Backup detail");
+    EXPECT_TRUE(sheet.write("dialogs_settings_pages.png", 2));
 }
 
 } // namespace

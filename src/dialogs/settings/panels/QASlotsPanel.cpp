@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/settings/panels/QASlotsPanel.h"
 
+#include "toolkit/font/Font.h"
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Settings.h"
@@ -47,6 +48,9 @@ QASlotsPanel::Slot::Slot(std::size_t index, Settings& settings)
     title_label(label, settings.nameForQaSlot(slot));
     label.setJustificationType(juce::Justification::centredRight);
     button.setButtonText(from_utf8(settings.presetNameForQaSlot(slot)));
+    // "07: " and a name of up to sixteen characters must fit the 160-point button.
+    button.setButtonFont(Font::defaultFont(13.0f));
+    button.setColour(juce::DrawableButton::textColourId, spec::settings::row_title_color);
     button.onClick = [&settings, slot] { settings.browsePresetForQaSlot(slot); };
     addAndMakeVisible(label);
     addAndMakeVisible(button);
