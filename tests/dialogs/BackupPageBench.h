@@ -40,7 +40,8 @@ protected:
     void SetUp() override
     {
         SettingsBench::SetUp();
-        cloud.setAccountId("panels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        cloud.setAccountId(
+            "panels-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         cloud.setBackupPageSize(10);
         cloud.productApi().clearScripts();
         cloud.productApi().clearRequests();

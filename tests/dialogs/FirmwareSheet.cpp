@@ -75,7 +75,8 @@ TEST(FirmwareSheet, EveryStateOfTheUpdate)
         DialogFactory::Sources sources { dialog_resources() };
         sources.site = "https://support.example.invalid";
         DialogFactory factory(std::move(sources));
-        FirmwareUpdateDialog update(manager, factory, [] { return std::make_unique<HidFirmwareFlasher>(300ms, 300ms); });
+        FirmwareUpdateDialog update(
+            manager, factory, [] { return std::make_unique<HidFirmwareFlasher>(300ms, 300ms); });
         update.browseFirmwareFile = [] {};
         const auto shoot = [&](const juce::String& caption) {
             qoru::vael::ui::testing::drain_posted();
@@ -153,7 +154,8 @@ TEST(FirmwareSheet, EveryStateOfTheUpdate)
             const int y = static_cast<int>(i / columns) * (cell + caption);
             g.setColour(juce::Colours::white);
             g.setFont(16.0f);
-            g.drawText(shots[i].first, x + 10, y + 4, cell - 20, caption - 8, juce::Justification::centredLeft);
+            g.drawText(
+                shots[i].first, x + 10, y + 4, cell - 20, caption - 8, juce::Justification::centredLeft);
             const juce::Image& shot = shots[i].second;
             g.drawImageAt(shot, x + (cell - shot.getWidth()) / 2, y + caption);
         }

@@ -39,8 +39,8 @@ using qoru::sim::SimAmp;
 using qoru::sim::SimHidRegistry;
 using qoru::vael::ui::testing::AppTestEnvironment;
 using qoru::vael::ui::testing::CaseName;
-using qoru::vael::ui::testing::PageLog;
 using qoru::vael::ui::testing::dialog_resources;
+using qoru::vael::ui::testing::PageLog;
 using qoru::vael::ui::testing::pump_until;
 using Model = qoru::vael::interface::DeviceSpecificModel;
 using Bytes = std::vector<std::uint8_t>;
@@ -189,10 +189,13 @@ protected:
 TEST_F(FirmwareUpdate, ShowsPreparingThenOnlyStepsAboveAThousandth)
 {
     Gate gate;
-    make([&gate] { return std::make_unique<ScriptedFlasher>(gate, std::vector<float> { 0.0005f, 0.0012f }, nullptr); });
+    make([&gate] {
+        return std::make_unique<ScriptedFlasher>(gate, std::vector<float> { 0.0005f, 0.0012f }, nullptr);
+    });
     const Bytes image = MarkedTestImage::make(64);
     update->execute(image.data(), image.size(), "2.1.4", Model::BrantorVX25Update);
-    EXPECT_THROW(update->execute(image.data(), image.size(), "2.1.4", Model::BrantorVX25Update), std::logic_error)
+    EXPECT_THROW(
+        update->execute(image.data(), image.size(), "2.1.4", Model::BrantorVX25Update), std::logic_error)
         << "one update at a time";
 
     ASSERT_TRUE(pump_until([&] { return gate.at(1); }));
@@ -280,10 +283,11 @@ TEST_P(FirmwareUpdateFailure, EndsInTheErrorDialogWithTheFailureTracked)
 const Bytes someImage = MarkedTestImage::make(200);
 
 INSTANTIATE_TEST_SUITE_P(Flasher, FirmwareUpdateFailure,
-    ::testing::Values(
-        FailureCase { "ZeroSizeImage",
-            [](FirmwareUpdateDialog& u) { u.execute(someImage.data(), 0, "9.9.9", Model::BrantorVX25Update); },
-            true, "data and/or dataSize is incorrect" },
+    ::testing::Values(FailureCase { "ZeroSizeImage",
+                          [](FirmwareUpdateDialog& u) {
+                              u.execute(someImage.data(), 0, "9.9.9", Model::BrantorVX25Update);
+                          },
+                          true, "data and/or dataSize is incorrect" },
         FailureCase { "NoAmplifierAttached",
             [](FirmwareUpdateDialog& u) {
                 u.execute(someImage.data(), someImage.size(), "9.9.9", Model::BrantorVX25Update);
@@ -305,7 +309,8 @@ TEST_F(FirmwareUpdate, AnExceptionOfAnyTypeEndsInTheErrorDialog)
 {
     Gate gate;
     gate.open(100);
-    make([&gate] { return std::make_unique<ScriptedFlasher>(gate, std::vector<float> {}, [] { throw 42; }); });
+    make(
+        [&gate] { return std::make_unique<ScriptedFlasher>(gate, std::vector<float> {}, [] { throw 42; }); });
     update->execute(someImage.data(), someImage.size(), "9.9.9", Model::BrantorVX25Update);
     EXPECT_EQ(titleOf(outcome()), spec::connection::amp_update_failed_title);
     EXPECT_EQ(update->failureText(), "An unknown error occurred.");

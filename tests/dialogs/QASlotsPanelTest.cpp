@@ -49,19 +49,25 @@ protected:
             if (const auto* bank = dynamic_cast<QASlotsPanel::BankHeader*>(row.get()))
                 lines.push_back(bank->label.getText().toStdString());
             else if (const auto* slot = dynamic_cast<QASlotsPanel::Slot*>(row.get()))
-                lines.push_back(slot->label.getText().toStdString() + "|" + slot->button.getButtonText().toStdString()
+                lines.push_back(slot->label.getText().toStdString() + "|"
+                    + slot->button.getButtonText().toStdString()
                     + (slot->border.value().getTop() == 1 ? "^" : ""));
         }
         return lines;
     }
     void report(std::vector<AmpIndex> slots)
     {
-        manager->currentVaelDevice().lock()->observable().notifyQASlots(qoru::vael::interface::QASlots { std::move(slots) });
+        manager->currentVaelDevice().lock()->observable().notifyQASlots(
+            qoru::vael::interface::QASlots { std::move(slots) });
         pump_posted();
     }
     std::string name(int slot) const
     {
-        return presets->presets.value().at(static_cast<std::size_t>(slot)).presetInfo().presetName().displayName();
+        return presets->presets.value()
+            .at(static_cast<std::size_t>(slot))
+            .presetInfo()
+            .presetName()
+            .displayName();
     }
 
     std::unique_ptr<QASlotsPanel> page;
@@ -108,7 +114,8 @@ TEST_F(QuickAccessPage, ANewReportReplacesEveryRowAndButtonsAskForAPreset)
     EXPECT_NE(page->shownRows().at(1).get(), before) << "rebuilt";
 
     std::vector<unsigned long> asked;
-    const auto connection = settings->browseForQaSlot.connect([&](unsigned long slot) { asked.push_back(slot); });
+    const auto connection
+        = settings->browseForQaSlot.connect([&](unsigned long slot) { asked.push_back(slot); });
     dynamic_cast<QASlotsPanel::Slot&>(*page->shownRows().at(2)).button.triggerClick();
     pump_posted();
     EXPECT_EQ(asked, std::vector<unsigned long> { 1 });

@@ -120,9 +120,8 @@ TEST_F(BackupList, APageOfAnEarlierLoadNeverLandsInTheNewList)
     later.delay = 1200ms;
     cloud.productApi().script("POST", "/vael-backup/list", later);
     bool marker = false;
-    restoreFlow->getListOfBackups(0, [&](std::exception_ptr, std::vector<Restore::Item>, unsigned long long) {
-        marker = true;
-    });
+    restoreFlow->getListOfBackups(
+        0, [&](std::exception_ptr, std::vector<Restore::Item>, unsigned long long) { marker = true; });
     ASSERT_TRUE(pump_until([&] { return marker; }));
     pump_posted();
     EXPECT_EQ(titles(*list), (std::vector<std::string> { "Set 2", "Set 1" }));
@@ -135,8 +134,10 @@ TEST_F(BackupList, AClickReportsTheBackupAndLeavesNoRowSelected)
     list->populateList();
     ASSERT_TRUE(settled());
     std::vector<std::string> chosen;
-    const auto connection = list->backupSelected.connect([&](Restore::Item item) { chosen.push_back(item.title); });
-    list->model.selection(juce::SparseSet<int>(RestoreList::BackupItemListViewModel::makeSingleRowSelection(0)));
+    const auto connection
+        = list->backupSelected.connect([&](Restore::Item item) { chosen.push_back(item.title); });
+    list->model.selection(
+        juce::SparseSet<int>(RestoreList::BackupItemListViewModel::makeSingleRowSelection(0)));
     EXPECT_EQ(chosen, std::vector<std::string> { "Set 1" });
     EXPECT_EQ(list->model.singleSelectedRow(), -1);
 }
@@ -198,11 +199,13 @@ TEST_F(BackupDetail, AsksBeforeDeletingAndDeletesOnConfirmation)
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].title, "Are you sure you\nwant to delete?");
     EXPECT_EQ(prompts[0].action, "Delete");
-    EXPECT_EQ(prompts[0].message.getText(), "This action cannot be undone.\nSet 1\nwill be permanently erased.");
+    EXPECT_EQ(
+        prompts[0].message.getText(), "This action cannot be undone.\nSet 1\nwill be permanently erased.");
     EXPECT_EQ(mine().size(), 1u) << "nothing before the confirmation";
 
     bool removed = false;
-    const auto finished = restoreFlow->removeFinished.connect([&](std::exception_ptr error) { removed = !error; });
+    const auto finished
+        = restoreFlow->removeFinished.connect([&](std::exception_ptr error) { removed = !error; });
     confirm();
     ASSERT_TRUE(pump_until([&] { return removed; }));
     EXPECT_TRUE(mine().empty());

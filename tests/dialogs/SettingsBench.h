@@ -41,7 +41,8 @@ protected:
             start();
         EXPECT_TRUE(waitSynchronised(model));
         EXPECT_TRUE(pump_until([&] {
-            return presets->presets.value().size() == 60 && settings->qaSlotCount.value() == amp.amp->qaSlotCount();
+            return presets->presets.value().size() == 60
+                && settings->qaSlotCount.value() == amp.amp->qaSlotCount();
         }));
         return amp;
     }

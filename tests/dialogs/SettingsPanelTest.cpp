@@ -34,7 +34,8 @@ protected:
         makeWorkflows();
         SettingsPanel::Sources sources { *settings, dialog_resources(), *backupFlow, *restoreFlow, *account,
             *deviceState, [this] { ++scans; }, "https://register.example.invalid",
-            "https://support.example.invalid", "https://privacy.example.invalid", std::make_unique<PageLog>(pages) };
+            "https://support.example.invalid", "https://privacy.example.invalid",
+            std::make_unique<PageLog>(pages) };
         panel = std::make_unique<SettingsPanel>(std::move(sources));
         panel->setBounds(0, 0, 800, 800);
     }
@@ -70,7 +71,8 @@ TEST_F(SettingsView, EnablesTheAmplifierRowsWithAnAmplifierAndBackupsWithAnAccou
     EXPECT_FALSE(panel->usbConnectionRow.subtitle.value().empty());
 
     ASSERT_NO_FATAL_FAILURE(signIn());
-    ASSERT_TRUE(pump_until([&] { return panel->backupRestoreRow.isEnabled(); })) << "signing in enables backups";
+    ASSERT_TRUE(pump_until([&] { return panel->backupRestoreRow.isEnabled(); }))
+        << "signing in enables backups";
     EXPECT_EQ(amplifierRows(), (std::vector<bool> { true, true, true, true }));
 }
 
@@ -108,8 +110,10 @@ TEST_F(SettingsView, RescanAndTheWebRowsTrackAndAct)
     panel->registerRow.clicked().onClick();
     panel->helpRow.clicked().onClick();
     panel->privacyRow.clicked().onClick();
-    EXPECT_EQ(*pages, (std::vector<std::string> { "https://register.example.invalid/",
-                          "https://support.example.invalid/VaelSupport", "https://privacy.example.invalid/pages/privacy" }));
+    EXPECT_EQ(*pages,
+        (std::vector<std::string> { "https://register.example.invalid/",
+            "https://support.example.invalid/VaelSupport",
+            "https://privacy.example.invalid/pages/privacy" }));
     ASSERT_TRUE(AppTestEnvironment::get().flushAnalytics());
     const auto help = AppTestEnvironment::get().tracked(analytics::event_help_link);
     ASSERT_FALSE(help.empty());

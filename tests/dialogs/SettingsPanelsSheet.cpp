@@ -5,8 +5,8 @@
 #include "BackupPageBench.h"
 #include "DialogTestSupport.h"
 #include "PageLog.h"
-#include "dialogs/settings/panels/SettingsPanel.h"
 #include "PaintedImage.h"
+#include "dialogs/settings/panels/SettingsPanel.h"
 #include "dialogs/settings/panels/TalsenConnectPanel.h"
 #include "platform/MemoryKeychainBackend.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
@@ -174,14 +174,17 @@ TEST_F(SettingsViewSheet, EveryPage)
     cloud.productApi().script("POST", "/vael-backup/list", slow);
     settings->category.set(Settings::Category::BackupAndRestore);
     shoot("Backup and restore, first page loading");
-    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return !panel->backupRestorePanel.restoreList.loading.value(); }));
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until(
+        [&] { return !panel->backupRestorePanel.restoreList.loading.value(); }));
     shoot("Backup and restore, no backups");
 
     addBackups(4, "brantor-vx", "Gig Set");
     settings->category.set(Settings::Category::General);
     settings->category.set(Settings::Category::BackupAndRestore);
-    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] { return panel->backupRestorePanel.restoreList.hasBackups.value()
-        && !panel->backupRestorePanel.restoreList.loading.value(); }));
+    ASSERT_TRUE(qoru::vael::ui::testing::pump_until([&] {
+        return panel->backupRestorePanel.restoreList.hasBackups.value()
+            && !panel->backupRestorePanel.restoreList.loading.value();
+    }));
     shoot("Backup and restore, four backups");
 
     panel->backupRestorePanel.restoreList.model.selection(

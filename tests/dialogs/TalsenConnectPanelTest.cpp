@@ -45,7 +45,8 @@ protected:
         TalsenConnect::Desktop desktop;
         desktop.keychain = std::make_shared<qoru::keychain::MemoryKeychainBackend>();
         desktop.browser = std::make_unique<PageLog>(pages);
-        desktop.warningBox = [this](const std::string& title, const std::string&) { warnings.push_back(title); };
+        desktop.warningBox
+            = [this](const std::string& title, const std::string&) { warnings.push_back(title); };
         connect = std::make_unique<TalsenConnect>(std::move(desktop));
         row = std::make_unique<TalsenConnectPanel>(*connect);
         row->setBounds(0, 0, 682, 58);
@@ -96,8 +97,8 @@ TEST_P(AccountRowStates, ShowTheUserAndTheButtonsOnlyWhileSignedIn)
 
 INSTANTIATE_TEST_SUITE_P(TalsenConnectPanel, AccountRowStates,
     ::testing::Values(StateCase { "SignedOut", {}, "Create Account / Sign In", false },
-        StateCase { "SignedInWithFullName", signed_in("Mira", "Okonkwo", "mira@example.invalid"), "Mira Okonkwo",
-            true },
+        StateCase { "SignedInWithFullName", signed_in("Mira", "Okonkwo", "mira@example.invalid"),
+            "Mira Okonkwo", true },
         StateCase { "SignedInWithoutGivenName", signed_in("", "Okonkwo", "mira@example.invalid"),
             "mira@example.invalid", false }),
     CaseName {});

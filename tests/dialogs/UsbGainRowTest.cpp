@@ -121,7 +121,8 @@ TEST_F(GainRow, AFastDragAgainstThePacedAmplifierEndsAtTheReleasedValue)
     row->sliderDragStarted(&row->slider);
     for (int sweep = 0; sweep < 4; ++sweep)
         for (int i = 0; i <= 60; ++i, ++steps)
-            dragTo(sweep % 2 == 0 ? -15.0f + 0.5f * static_cast<float>(i) : 15.0f - 0.5f * static_cast<float>(i));
+            dragTo(sweep % 2 == 0 ? -15.0f + 0.5f * static_cast<float>(i)
+                                  : 15.0f - 0.5f * static_cast<float>(i));
     dragTo(7.5f);
     row->sliderDragEnded(&row->slider);
 

@@ -124,8 +124,10 @@ void FirmwareUpdateDialog::launchThread(int priority)
         const juce::ScopedLock hold(lock_);
         DialogFactory::Params params;
         params.message = preparingText;
-        progressDialog_ = std::dynamic_pointer_cast<ModalDialogComponent>(factory_.create(DialogFactory::Modal, params));
-        manager_.showDialog(progressDialog_, [](int, std::shared_ptr<DialogComponent>) {}, true);
+        progressDialog_
+            = std::dynamic_pointer_cast<ModalDialogComponent>(factory_.create(DialogFactory::Modal, params));
+        manager_.showDialog(
+            progressDialog_, [](int, std::shared_ptr<DialogComponent>) {}, true);
     }
     if (!startThread(thread_priority(priority))) {
         // No worker: nothing was written; the watch reports the failure at once.
@@ -234,7 +236,8 @@ void FirmwareUpdateDialog::timerCallback()
         {
             const juce::ScopedLock hold(lock_);
             if (!stopRequested_) {
-                SPDLOG_WARN("Firmware update dialog closed while flashing; stopping the update between packets");
+                SPDLOG_WARN(
+                    "Firmware update dialog closed while flashing; stopping the update between packets");
                 stopRequested_ = true;
                 if (flasher_)
                     flasher_->requestStop();
@@ -243,7 +246,8 @@ void FirmwareUpdateDialog::timerCallback()
             if (progressDialog_)
                 progressDialog_->message(stoppingText);
         }
-        manager_.showDialog(progressDialog_, [](int, std::shared_ptr<DialogComponent>) {}, true);
+        manager_.showDialog(
+            progressDialog_, [](int, std::shared_ptr<DialogComponent>) {}, true);
         return;
     }
     stopTimer();
@@ -274,13 +278,15 @@ void FirmwareUpdateDialog::threadComplete(bool)
             dialog->addMessage(stoppedText, 262, 16, 100);
         }
     }
-    const std::function<void(int)> act = liveness_.guard(std::function<void(int)>([this, offerBrowse](int result) {
-        if (result == DialogComponent::Cancel)
-            browser_->open(factory_.supportPage().toString(true).toStdString());
-        else if (result == DialogComponent::Confirm && offerBrowse && browseFirmwareFile)
-            browseFirmwareFile();
-    }));
-    manager_.showDialog(dialog, [act](int result, std::shared_ptr<DialogComponent>) { act(result); }, true);
+    const std::function<void(int)> act
+        = liveness_.guard(std::function<void(int)>([this, offerBrowse](int result) {
+              if (result == DialogComponent::Cancel)
+                  browser_->open(factory_.supportPage().toString(true).toStdString());
+              else if (result == DialogComponent::Confirm && offerBrowse && browseFirmwareFile)
+                  browseFirmwareFile();
+          }));
+    manager_.showDialog(
+        dialog, [act](int result, std::shared_ptr<DialogComponent>) { act(result); }, true);
     {
         const juce::ScopedLock hold(lock_);
         progressDialog_.reset();

@@ -37,8 +37,10 @@ NoBackups::NoBackups(Resources& resources)
     image.setImagePlacement(juce::RectanglePlacement::centred);
     centred_label(headerLabel, spec::settings::nobackups_header_font(), spec::settings::setting_text_backup);
     headerLabel.setColour(juce::Label::textColourId, spec::settings::nobackups_header_color);
-    centred_label(line1Label, spec::settings::nobackups_message_font(), spec::settings::nobackups_message_line1);
-    centred_label(line2Label, spec::settings::nobackups_message_font(), spec::settings::nobackups_message_line2);
+    centred_label(
+        line1Label, spec::settings::nobackups_message_font(), spec::settings::nobackups_message_line1);
+    centred_label(
+        line2Label, spec::settings::nobackups_message_font(), spec::settings::nobackups_message_line2);
     layout.addGap(118);
     layout.add(image, 60);
     layout.addGap(12);
@@ -57,11 +59,14 @@ SpinnerPanel::SpinnerPanel()
 void SpinnerPanel::resized()
 {
     TalsenComponent::resized();
-    spinner.setBounds(getWidth() / 2 - spinnerSize / 2, getHeight() / 2 - spinnerSize / 2, spinnerSize, spinnerSize);
+    spinner.setBounds(
+        getWidth() / 2 - spinnerSize / 2, getHeight() / 2 - spinnerSize / 2, spinnerSize, spinnerSize);
 }
 
-BackupRestorePanel::BackupRestorePanel(Settings& settings, Resources& resources, Backup& backup, Restore& restore)
-    : header(spec::settings::setting_text_backup, resources.getDrawableForKey(spec::settings::icon_left_caret))
+BackupRestorePanel::BackupRestorePanel(
+    Settings& settings, Resources& resources, Backup& backup, Restore& restore)
+    : header(
+        spec::settings::setting_text_backup, resources.getDrawableForKey(spec::settings::icon_left_caret))
     , restoreList(resources, restore)
     , noBackups(resources)
     , restoreDetail(resources, settings, restore)
@@ -99,8 +104,8 @@ BackupRestorePanel::BackupRestorePanel(Settings& settings, Resources& resources,
         restoreList.populateList();
     else if (settings_.category.value() == Settings::Category::General)
         pageSwitcher.current.set(Mode::List);
-    bindings_.add(
-        Binding(settings_.category.connect([this](const Settings::Category& category) { categoryChanged(category); })));
+    bindings_.add(Binding(settings_.category.connect(
+        [this](const Settings::Category& category) { categoryChanged(category); })));
 
     bindings_.add(Binding(restoreList.backupSelected.connect([this](Restore::Item item) {
         restoreDetail.show(item);
@@ -116,7 +121,8 @@ BackupRestorePanel::BackupRestorePanel(Settings& settings, Resources& resources,
         if (!error)
             pageSwitcher.current.set(Mode::List);
     })));
-    bindings_.add(Binding(restoreDetail.headerClicked().onClick.connect([this] { pageSwitcher.current.set(Mode::List); })));
+    bindings_.add(Binding(
+        restoreDetail.headerClicked().onClick.connect([this] { pageSwitcher.current.set(Mode::List); })));
     bindings_.add(Binding(restore.removeFinished.connect([this](std::exception_ptr error) {
         if (error || pageSwitcher.current.value() != Mode::Detail)
             return;

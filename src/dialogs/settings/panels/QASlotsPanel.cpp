@@ -11,8 +11,9 @@ namespace qoru::vael::ui {
 namespace {
 
 constexpr char infoTitle[] = "Footswitch Quick Access";
-constexpr char infoMessage[] = "Click on the preset button for a bank to select a preset to be configured for "
-                               "the corresponding quick access slot.";
+constexpr char infoMessage[]
+    = "Click on the preset button for a bank to select a preset to be configured for "
+      "the corresponding quick access slot.";
 
 juce::String from_utf8(const std::string& text)
 {
@@ -64,7 +65,8 @@ void QASlotsPanel::Slot::resized()
 }
 
 QASlotsPanel::QASlotsPanel(Settings& settings, Resources& resources)
-    : header(spec::settings::header_text_footswitch, resources.getDrawableForKey(spec::settings::icon_left_caret))
+    : header(
+        spec::settings::header_text_footswitch, resources.getDrawableForKey(spec::settings::icon_left_caret))
     , settings_(settings)
 {
     layout.packStart.set(true);
@@ -97,7 +99,8 @@ void QASlotsPanel::buildLayout()
     const unsigned long perBank = settings_.qaSlotsPerBank();
     for (unsigned long i = 0; i < settings_.qaSlotCount.value(); ++i) {
         if (i % perBank == 0)
-            addLayoutRow(std::make_unique<BankHeader>("Bank " + std::to_string(i / perBank + 1)), bankHeaderHeight);
+            addLayoutRow(
+                std::make_unique<BankHeader>("Bank " + std::to_string(i / perBank + 1)), bankHeaderHeight);
         addLayoutRow(std::make_unique<Slot>(i, settings_), slotHeight);
     }
     layout.resized();

@@ -87,9 +87,11 @@ void RestoreDetail::show(const Restore::Item& item)
     }
     productImage.setImage(picture);
     // An unknown family clears the line: it must not keep the product of the backup shown before.
-    productLabel.setText(product.empty() ? juce::String() : from_utf8(spec::settings::backup_product_prefix + product),
+    productLabel.setText(
+        product.empty() ? juce::String() : from_utf8(spec::settings::backup_product_prefix + product),
         juce::dontSendNotification);
-    createdLabel.setText(from_utf8(spec::settings::backup_timestamp_prefix + timestamp_to_string(item.timestamp)),
+    createdLabel.setText(
+        from_utf8(spec::settings::backup_timestamp_prefix + timestamp_to_string(item.timestamp)),
         juce::dontSendNotification);
 }
 

@@ -41,7 +41,8 @@ RestoreList::BackupItemRow::BackupItemRow()
     addChildComponent(icon);
     addChildComponent(spinner);
     show(nullptr);
-    bindings_.add(Binding(item.connect([this](const std::shared_ptr<RowViewModel>& object) { show(object); })));
+    bindings_.add(
+        Binding(item.connect([this](const std::shared_ptr<RowViewModel>& object) { show(object); })));
 }
 
 RestoreList::BackupItemRow::~BackupItemRow() = default;
@@ -54,7 +55,8 @@ void RestoreList::BackupItemRow::show(const std::shared_ptr<RowViewModel>& objec
     spinner.setVisible(!backup);
     if (backup) {
         const std::string& title = object->backup->title;
-        nameLabel.setText(juce::String::fromUTF8(title.data(), static_cast<int>(title.size())), juce::dontSendNotification);
+        nameLabel.setText(
+            juce::String::fromUTF8(title.data(), static_cast<int>(title.size())), juce::dontSendNotification);
     }
 }
 
@@ -131,12 +133,13 @@ void RestoreList::appendList(std::uint64_t timestamp)
     const std::uint64_t generation = generation_;
     using Callback = std::function<void(std::exception_ptr, std::vector<Restore::Item>, unsigned long long)>;
     restore_.getListOfBackups(timestamp,
-        liveness_.guard(Callback([this, generation](std::exception_ptr error, std::vector<Restore::Item> items,
-                                     unsigned long long next) { onPage(generation, error, std::move(items), next); })));
+        liveness_.guard(
+            Callback([this, generation](std::exception_ptr error, std::vector<Restore::Item> items,
+                         unsigned long long next) { onPage(generation, error, std::move(items), next); })));
 }
 
-void RestoreList::onPage(
-    std::uint64_t generation, std::exception_ptr error, std::vector<Restore::Item> items, unsigned long long next)
+void RestoreList::onPage(std::uint64_t generation, std::exception_ptr error, std::vector<Restore::Item> items,
+    unsigned long long next)
 {
     // A page of a load that populateList() has replaced since: its rows belong to a list that is
     // no longer shown.
@@ -156,7 +159,8 @@ void RestoreList::onPage(
         SPDLOG_INFO("Restore List succeeded: {} items. Next timestamp: {}", items.size(), next);
         for (auto& backup : items)
             rows.push_back(std::make_shared<RowViewModel>(RowViewModel { std::move(backup) }));
-        hasBackups.set(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row->backup.has_value(); }));
+        hasBackups.set(
+            std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row->backup.has_value(); }));
         if (next != 0) {
             rows.push_back(loading_row());
             nextTimestamp_ = next;

@@ -66,8 +66,8 @@ public:
     public:
         explicit BackupItemListViewModel(std::shared_ptr<juce::Drawable> icon);
 
-        void updateRowContent(int row, bool selected, BackupItemRow& item, std::shared_ptr<RowViewModel> object,
-            bool editing) override;
+        void updateRowContent(int row, bool selected, BackupItemRow& item,
+            std::shared_ptr<RowViewModel> object, bool editing) override;
         void listWasScrolled() override;
 
         Signal<void()> scrolled;

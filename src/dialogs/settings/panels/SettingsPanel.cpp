@@ -112,9 +112,11 @@ SettingsPanel::SettingsPanel(Sources sources)
     usbConnectionRow.buttonText.set("Rescan");
     updateConnectionSubtitle();
     bindings_.add(Binding(device.connected.connect([this](const bool&) { updateConnectionSubtitle(); })));
-    bindings_.add(Binding(device.currentDevice.connect([this](const interface::DeviceInfo&) { updateConnectionSubtitle(); })));
+    bindings_.add(Binding(
+        device.currentDevice.connect([this](const interface::DeviceInfo&) { updateConnectionSubtitle(); })));
     bindings_.add(Binding(usbConnectionRow.buttonClicked.connect([this] {
-        analytics::VaelAnalytics::instance().track(analytics::event_rescan, { { analytics::property_from, "settings" } });
+        analytics::VaelAnalytics::instance().track(
+            analytics::event_rescan, { { analytics::property_from, "settings" } });
         if (sources_.scanForDevices)
             sources_.scanForDevices();
     })));
@@ -128,7 +130,8 @@ SettingsPanel::SettingsPanel(Sources sources)
     bindings_.bind(device.connected, footswitchRow, converters::Enabled {});
     bindings_.bind(device.connected, usbGainRow, converters::Enabled {});
 
-    bindings_.add(dependency_binding(backupRestoreAvailable, std::tie(sources_.restore.available, sources_.backup.available),
+    bindings_.add(dependency_binding(backupRestoreAvailable,
+        std::tie(sources_.restore.available, sources_.backup.available),
         [](bool restoreAvailable, bool backupAvailable) { return restoreAvailable && backupAvailable; }));
     bindings_.bind(backupRestoreAvailable, backupRestoreRow, converters::Enabled {});
 
@@ -138,7 +141,8 @@ SettingsPanel::SettingsPanel(Sources sources)
         [&settings] { settings.category.set(Settings::Category::BackupAndRestore); })));
 
     bindings_.add(Binding(registerRow.clicked().onClick.connect([this] {
-        openPage(analytics::event_register_amp, {}, spec::settings::register_url.on(sources_.registrationSite));
+        openPage(
+            analytics::event_register_amp, {}, spec::settings::register_url.on(sources_.registrationSite));
     })));
     bindings_.add(Binding(helpRow.clicked().onClick.connect([this] {
         openPage(analytics::event_help_link, { { analytics::property_from, "settings" } },
@@ -171,7 +175,8 @@ void SettingsPanel::updateConnectionSubtitle()
     usbConnectionRow.subtitle.set(known ? current.name : std::string(noDeviceText));
 }
 
-void SettingsPanel::openPage(const char* event, std::map<std::string, std::string> properties, const juce::URL& page)
+void SettingsPanel::openPage(
+    const char* event, std::map<std::string, std::string> properties, const juce::URL& page)
 {
     analytics::VaelAnalytics::instance().track(event, properties);
     sources_.browser->open(page.toString(true).toStdString());
