@@ -108,10 +108,10 @@ TEST_F(QuickAccessPage, ANewReportReplacesEveryRowAndButtonsAskForAPreset)
 {
     connect(sim::AmpModel::BrantorVX25);
     report({ 3, -1 });
-    const auto* before = page->shownRows().at(1).get();
+    juce::Component::SafePointer<juce::Component> before(page->shownRows().at(1).get());
     report({ -1, 4 });
     EXPECT_EQ(shown(), (std::vector<std::string> { "Bank 1", "A|^", "B|05: " + name(4) }));
-    EXPECT_NE(page->shownRows().at(1).get(), before) << "rebuilt";
+    EXPECT_EQ(before.getComponent(), nullptr) << "rebuilt, the old rows gone";
 
     std::vector<unsigned long> asked;
     const auto connection
