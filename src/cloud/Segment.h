@@ -63,6 +63,8 @@ public:
 
     /// How many events a full queue has dropped.
     std::uint64_t droppedEvents() const { return eventHandler.droppedEvents(); }
+    /// True once every queued event has been sent and its request has ended.
+    bool allSent() const { return eventHandler.allSent(); }
 
 private:
     struct AppContext {

@@ -41,7 +41,17 @@ void SegmentEventHandler::start()
 
 void SegmentEventHandler::handleEvent(std::unique_ptr<SegmentEvent> event)
 {
-    if (!queue.push(std::move(event))) {
+    // Counted before the push, so no one can see the handler settled while the event waits.
+    ++*unsettled;
+    bool queued = false;
+    try {
+        queued = queue.push(std::move(event));
+    } catch (...) {
+        --*unsettled;
+        throw;
+    }
+    if (!queued) {
+        --*unsettled;
         const auto total = ++dropped;
         if (!dropping.exchange(true)) {
             SPDLOG_WARN(
@@ -64,7 +74,8 @@ void SegmentEventHandler::handleEvent(std::unique_ptr<SegmentEvent> event)
 
 void SegmentEventHandler::eventQueueWorker()
 {
-    const auto onComplete = [](std::exception_ptr failure) {
+    const auto onComplete = [unsettled = unsettled](std::exception_ptr failure) {
+        --*unsettled;
         if (failure) {
             diagnostics::print_line("talsen-segment: failed to send event " + diagnostics::describe(failure));
         }

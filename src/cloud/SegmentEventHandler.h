@@ -48,6 +48,11 @@ public:
     /// How many events a full queue has dropped since the handler was made.
     std::uint64_t droppedEvents() const { return dropped.load(); }
 
+    /// True once every event handed in has been sent and its request has ended (answered or
+    /// failed). Requests run side by side, so an answer to a later event says nothing about an
+    /// earlier one; this does.
+    bool allSent() const { return unsettled->load() == 0; }
+
 private:
     void eventQueueWorker();
 
@@ -59,6 +64,9 @@ private:
     ConcurrentQueue<SegmentEvent, capacity> queue;
     SegmentClient& client;
     std::atomic<std::uint64_t> dropped { 0 };
+    /// Events queued or in flight. Shared with the request completions, which may end after the
+    /// handler is gone.
+    std::shared_ptr<std::atomic<std::size_t>> unsettled = std::make_shared<std::atomic<std::size_t>>(0);
     /// Set by the first drop of a burst, cleared by the next event that fits.
     std::atomic<bool> dropping { false };
 };

@@ -64,7 +64,10 @@ bool AppTestEnvironment::flushAnalytics()
 {
     const std::string marker = "Test Marker " + std::to_string(++markers);
     analytics::VaelAnalytics::instance().track(marker, {});
-    return pump_until([&] { return !tracked(marker).empty(); });
+    // Events go out side by side, so the marker's arrival alone does not mean that the events
+    // before it have arrived; the client says when every request has ended.
+    return pump_until(
+        [&] { return !tracked(marker).empty() && analytics::VaelAnalytics::instance().allSent(); });
 }
 
 } // namespace qoru::vael::ui::testing

@@ -3,6 +3,7 @@
 #include "cloud/SegmentEventHandler.h"
 
 #include "SegmentTestFixture.h"
+#include "support/Deadlines.h"
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -181,6 +182,24 @@ TEST_F(SegmentTest, SynchronousTrackThatFailsReturnsWithoutCancelling)
     segment.track("Still Sent", {});
     waitForRequests(2);
     EXPECT_TRUE(bodyOf("/v1/track", "event", "Still Sent"));
+}
+
+TEST_F(SegmentTest, AllSentOnlyOnceEveryQueuedRequestHasEnded)
+{
+    // The first event's answer is held back; the second, sent beside it, is answered at once.
+    sim::ScriptedReply slow = sim::ScriptedReply::json(200, "{}");
+    slow.delay = 3s;
+    analytics().script("POST", "/v1/track", slow);
+    Segment segment(credentials, "", "anon-1", true, "Vael Editor", "1.4.0 (512)");
+    EXPECT_TRUE(segment.allSent());
+
+    segment.track("Slow", {});
+    segment.track("Quick", {});
+    EXPECT_FALSE(segment.allSent());
+    waitForRequests(2);
+    ASSERT_TRUE(qoru::test::eventually([&] { return bodyOf("/v1/track", "event", "Quick").has_value(); }, 10s));
+    EXPECT_FALSE(segment.allSent()) << "the slow event's request is still under way";
+    EXPECT_TRUE(qoru::test::eventually([&] { return segment.allSent(); }, qoru::test::deadline(10s)));
 }
 
 // Slow on purpose: waits the real 5 s of a synchronous track.
