@@ -208,28 +208,29 @@ struct SimService::State {
         }
         auto timer = std::make_shared<boost::asio::steady_timer>(
             crossplat::threadpool::shared_instance().service(), reply.delay);
-        bool stopping = false;
+        // Armed under the lock the destructor cancels under: a timer is either armed before the
+        // service stops, and then cancelled, or never armed at all.
         {
             std::lock_guard lock(self->mutex);
-            stopping = self->stopping;
-            if (!stopping)
+            if (!self->stopping) {
                 self->timers.insert(timer);
-        }
-        if (stopping) {
-            send(request, ScriptedReply::json(503, "{\"error\":\"service stopping\"}"), work);
-            return;
-        }
-        timer->async_wait([self, timer, request, reply, work](const boost::system::error_code& error) {
-            {
-                std::lock_guard lock(self->mutex);
-                self->timers.erase(timer);
+                timer->async_wait(
+                    [self, timer, request, reply, work](const boost::system::error_code& error) {
+                        {
+                            std::lock_guard erasing(self->mutex);
+                            self->timers.erase(timer);
+                        }
+                        try {
+                            send(request,
+                                error ? ScriptedReply::json(503, "{\"error\":\"service stopping\"}") : reply,
+                                work);
+                        } catch (...) {
+                        }
+                    });
+                return;
             }
-            try {
-                send(request, error ? ScriptedReply::json(503, "{\"error\":\"service stopping\"}") : reply,
-                    work);
-            } catch (...) {
-            }
-        });
+        }
+        send(request, ScriptedReply::json(503, "{\"error\":\"service stopping\"}"), work);
     }
 
     static void handle(const std::shared_ptr<State>& self, web::http::http_request request)
@@ -330,14 +331,13 @@ SimService::~SimService()
     // entrance closes first, the listener then takes every connection the relay handed on (each
     // one counted by the TLS set-up, which runs while the listener takes it and holds the lock its
     // close needs), and only then does the listener close, with no connection left to take.
-    std::set<std::shared_ptr<boost::asio::steady_timer>> timers;
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
-        timers = state_->timers;
-    }
-    for (const auto& timer : timers) {
-        timer->cancel();
+        // A cancelled timer's handler runs later on the pool, never inside cancel().
+        for (const auto& timer : state_->timers) {
+            timer->cancel();
+        }
     }
     constexpr std::chrono::seconds patience { 30 };
     const auto warn = [&](const char* what) {

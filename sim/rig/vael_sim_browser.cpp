@@ -125,6 +125,8 @@ int sign_in(const Services& services, const std::string& base, const std::string
     try {
         web::http::client::http_client client(base, config);
         response = client.request(web::http::methods::GET, url.substr(base.size())).get();
+        // Like a browser, the page is loaded whole before it counts (its body is not needed here).
+        response.content_ready().get();
     } catch (const std::exception& error) {
         std::cerr << "vael-sim-browser: the sign-in page " << without_query(url)
                   << " failed: " << error.what() << '\n';

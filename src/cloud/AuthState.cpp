@@ -8,6 +8,7 @@
 #include "cloud/OAuth2Exception.h"
 #include "cloud/OAuth2Strings.h"
 #include "cloud/ServiceSettings.h"
+#include "cloud/WholeReply.h"
 
 #include <spdlog/spdlog.h>
 
@@ -302,7 +303,7 @@ pplx::task<void> AuthState::logout()
 {
     return makeClient(std::string(), false).then([this](AuthorizedClient client) {
         auto http = std::make_shared<web::http::client::http_client>(client.baseUri, client.config);
-        return http->request(web::http::methods::GET, m_environment.logout_path)
+        return whole_reply(http->request(web::http::methods::GET, m_environment.logout_path))
             .then([this, http](web::http::http_response) { clearSession(); });
     });
 }
@@ -316,7 +317,7 @@ pplx::task<void> AuthState::deleteAccount()
         request.set_body(std::string(), "text/plain; charset=utf-8");
         request.headers().add("X-Client-Name", "vael_juce");
         request.headers().add("X-Client-Version", application_version());
-        return http->request(request).then([this, http](web::http::http_response response) {
+        return whole_reply(http->request(request)).then([this, http](web::http::http_response response) {
             clearSession();
             if (response.status_code() != web::http::status_codes::OK) {
                 throw std::logic_error("Cannot delete automatically. You can send an email directly to "

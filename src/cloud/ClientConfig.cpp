@@ -2,6 +2,7 @@
 #include "cloud/ClientConfig.h"
 
 #include "cloud/ServiceSettings.h"
+#include "cloud/TaskPool.h"
 
 #include <boost/asio/ssl/context.hpp>
 
@@ -11,6 +12,8 @@ namespace qoru::connect {
 
 web::http::client::http_client_config make_client_config()
 {
+    // Set up before main already; the call keeps the set-up in every program that has clients.
+    initialize_task_pool();
     web::http::client::http_client_config config;
     trust_ca_file(config, ServiceSettings::current()->ca_file);
     return config;

@@ -5,6 +5,7 @@
 #include "cloud/SegmentDiagnostics.h"
 #include "cloud/SegmentRequests.h"
 #include "cloud/ServiceSettings.h"
+#include "cloud/WholeReply.h"
 #include "platform/SystemContext.h"
 
 #include <boost/optional.hpp>
@@ -188,12 +189,14 @@ void SegmentClient::request(
         }
         // A new client per request, on the library's default configuration plus the trusted CAs.
         web::http::client::http_client client(self.baseUri, connect::make_client_config());
-        sent = client.request(message, token).then([](const web::http::http_response& response) {
-            if (response.status_code() != web::http::status_codes::OK) {
-                throw std::runtime_error(
-                    std::to_string(response.status_code()) + " " + response.reason_phrase());
-            }
-        });
+        // The body is not read, but it is received before the outcome is reported.
+        sent = connect::whole_reply(client.request(message, token))
+                   .then([](const web::http::http_response& response) {
+                       if (response.status_code() != web::http::status_codes::OK) {
+                           throw std::runtime_error(
+                               std::to_string(response.status_code()) + " " + response.reason_phrase());
+                       }
+                   });
     } catch (...) {
         // A request that cannot even start still completes on a task thread, like every other.
         const auto failure = std::current_exception();

@@ -4,45 +4,20 @@
 #include "cloud/AccountJson.h"
 #include "cloud/CallbackGuard.h"
 #include "cloud/SessionImpl.h"
+#include "cloud/TaskPool.h"
+#include "cloud/WholeReply.h"
 
 #include <cpprest/http_client.h>
-#include <openssl/ssl.h>
-#include <pplx/threadpool.h>
 
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 namespace qoru::connect {
 
-namespace {
-
-constexpr std::size_t pool_threads = 5;
-
-// Before main, so no task of the process has used the pool yet.
-[[maybe_unused]] const bool pool_sized_at_start_up = Session::initializeThreadPool();
-
-} // namespace
-
 bool Session::initializeThreadPool()
 {
-    static const bool sized = [] {
-        try {
-            // The pool's threads end at exit in reverse order of construction; with TLS set up first,
-            // they end before TLS is torn down and take their per-thread TLS state with them.
-            OPENSSL_init_ssl(0, nullptr);
-            crossplat::threadpool::initialize_with_threads(pool_threads);
-            return true;
-        } catch (const std::exception& error) {
-            // Static initialisation: the logger may not exist yet.
-            std::fprintf(stderr, "talsen-connect: failed to set threadpool size %s\n", error.what());
-        } catch (...) {
-            std::fprintf(stderr, "talsen-connect: failed to set threadpool size (unknown error)\n");
-        }
-        return false;
-    }();
-    return sized;
+    return initialize_task_pool();
 }
 
 // ---- Session ----
@@ -151,7 +126,7 @@ pplx::task<UserInfo> Session::impl::fetchUserInfo()
 {
     return m_authState.makeClient(std::string(), false).then([this](AuthorizedClient client) {
         auto http = std::make_shared<web::http::client::http_client>(client.baseUri, client.config);
-        return http->request(web::http::methods::GET, m_environment.user_info_path)
+        return whole_reply(http->request(web::http::methods::GET, m_environment.user_info_path))
             .then([http](web::http::http_response reply) {
                 if (reply.status_code() != web::http::status_codes::OK) {
                     throw std::runtime_error("Failed to retrieve user info!");
@@ -166,7 +141,7 @@ pplx::task<std::string> Session::impl::fetchTalsenConnectId()
 {
     return m_authState.makeClient(m_environment.api_base_uri, true).then([this](AuthorizedClient client) {
         auto http = std::make_shared<web::http::client::http_client>(client.baseUri, client.config);
-        return http->request(web::http::methods::GET, m_environment.validate_token_path)
+        return whole_reply(http->request(web::http::methods::GET, m_environment.validate_token_path))
             .then([http](web::http::http_response reply) {
                 if (reply.status_code() != web::http::status_codes::OK) {
                     throw std::runtime_error("Error fetching WQID");

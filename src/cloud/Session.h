@@ -52,10 +52,10 @@ public:
     /// Asks for the deletion of the account; the current user goes once that succeeded.
     void deleteAccount(CompletionCallback callback);
 
-    /// Sizes the HTTP library's shared pool to 5 threads. Runs once per process, during static
+    /// Sets up the HTTP library's shared pool as `initialize_task_pool` (cloud/TaskPool.h) does: 5
+    /// threads, and queued tasks finish before the process ends. Runs once per process, during static
     /// initialisation of this library; later calls (start-up code, tests) do nothing and return the
-    /// first call's outcome. A pool already in use cannot be resized: the failure is written to
-    /// standard error and start-up goes on with the library's default pool.
+    /// first call's outcome.
     static bool initializeThreadPool();
 
     class impl;

@@ -8,6 +8,7 @@
 #include "cloud/ReplyStatus.h"
 #include "cloud/Session.h"
 #include "cloud/SessionImpl.h"
+#include "cloud/WholeReply.h"
 
 #include <cpprest/http_client.h>
 #include <cpprest/json.h>
@@ -260,7 +261,9 @@ private:
         if (!body.is_null()) {
             message.set_body(body);
         }
-        return http->request(message).then([http](web::http::http_response reply) { return reply; });
+        return whole_reply(http->request(message)).then([http](web::http::http_response reply) {
+            return reply;
+        });
     }
 
     const Endpoints m_endpoints;

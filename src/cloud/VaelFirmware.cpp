@@ -5,6 +5,7 @@
 #include "cloud/ClientConfig.h"
 #include "cloud/FirmwareReply.h"
 #include "cloud/ReplyStatus.h"
+#include "cloud/WholeReply.h"
 
 #include <cpprest/http_client.h>
 
@@ -52,7 +53,7 @@ void VaelFirmware::firmware(std::string productFamily, std::string appVersion, C
     // the calling thread and never depends on this object once started.
     pplx::create_task([endpoint = *m_impl, body = create_firmware(productFamily, appVersion)] {
         auto http = std::make_shared<web::http::client::http_client>(endpoint.baseUri, make_client_config());
-        return http->request(web::http::methods::POST, endpoint.firmwarePath, body)
+        return whole_reply(http->request(web::http::methods::POST, endpoint.firmwarePath, body))
             .then([http](web::http::http_response reply) {
                 expect_status(reply, web::http::status_codes::OK);
                 return reply.extract_json();

@@ -37,7 +37,7 @@ protected:
     {
         service.clearRequests();
         web::http::client::http_client http(client.baseUri, client.config);
-        http.request(web::http::methods::GET, path).get();
+        whole_reply(http.request(web::http::methods::GET, path)).get();
         const auto requests = service.requests();
         return requests.empty() ? std::string() : requests.back().header("Authorization");
     }
@@ -53,12 +53,17 @@ TEST_F(AuthStateTest, BrowserSignInGivesClientsCarryingTheAccessOrTheIdToken)
     const AuthorizedClient signInClient = state.makeClient("", false).get();
     EXPECT_EQ(signInClient.baseUri.to_string(), environment.auth_base_uri + "/");
     web::http::client::http_client profile(signInClient.baseUri, signInClient.config);
-    EXPECT_EQ(profile.request(web::http::methods::GET, environment.user_info_path).get().status_code(), 200);
+    EXPECT_EQ(
+        whole_reply(profile.request(web::http::methods::GET, environment.user_info_path)).get().status_code(),
+        200);
 
     // The account API only takes the ID token.
     const AuthorizedClient apiClient = state.makeClient(environment.api_base_uri, true).get();
     web::http::client::http_client api(apiClient.baseUri, apiClient.config);
-    EXPECT_EQ(api.request(web::http::methods::GET, environment.validate_token_path).get().status_code(), 200);
+    EXPECT_EQ(whole_reply(api.request(web::http::methods::GET, environment.validate_token_path))
+                  .get()
+                  .status_code(),
+        200);
     EXPECT_NE(
         bearerSent(apiClient, cloud.accountApi(), "/x"), bearerSent(signInClient, cloud.signIn(), "/x"));
 }
@@ -237,7 +242,9 @@ TEST_P(RefreshDueTest, RefreshesFirstOnlyFromThreeQuartersOfTheLifetime)
     EXPECT_EQ(tokenRequests().size(), before + (c.refreshes ? 1 : 0));
     // The client carries the newest access token, which the service accepts.
     web::http::client::http_client profile(client.baseUri, client.config);
-    EXPECT_EQ(profile.request(web::http::methods::GET, environment.user_info_path).get().status_code(), 200);
+    EXPECT_EQ(
+        whole_reply(profile.request(web::http::methods::GET, environment.user_info_path)).get().status_code(),
+        200);
     EXPECT_FALSE(state.shouldRefreshSessionToken() && c.lifetime > 0);
 }
 

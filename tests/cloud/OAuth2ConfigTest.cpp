@@ -370,7 +370,7 @@ TEST_F(OAuth2ConfigTest, AttachedConfigurationSendsTheTokenAsBearer)
     auto clientConfig = make_client_config();
     clientConfig.set_oauth2(config.client_authentication());
     web::http::client::http_client client(cloud.signIn().baseUri(), clientConfig);
-    client.request(web::http::methods::GET, "/anything").get();
+    whole_reply(client.request(web::http::methods::GET, "/anything")).get();
     ASSERT_EQ(cloud.signIn().requests().size(), 1u);
     EXPECT_EQ(cloud.signIn().requests()[0].header("Authorization"), "Bearer tok en");
 

@@ -6,6 +6,7 @@
 #include "cloud/Environment.h"
 #include "cloud/ServiceSettings.h"
 #include "cloud/SimCloud.h"
+#include "cloud/WholeReply.h"
 
 #include <cpprest/http_client.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
     std::string browserRedirect(const std::string& authorizationUrl)
     {
         web::http::client::http_client client(authorizationUrl, make_client_config());
-        const web::http::http_response reply = client.request(web::http::methods::GET).get();
+        const web::http::http_response reply = whole_reply(client.request(web::http::methods::GET)).get();
         EXPECT_EQ(reply.status_code(), 302);
         const auto location = reply.headers().find("Location");
         return location == reply.headers().end() ? std::string() : location->second;

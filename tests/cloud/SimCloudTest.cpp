@@ -7,6 +7,7 @@
 #include "cloud/ClientConfig.h"
 #include "cloud/Environment.h"
 #include "cloud/ServiceSettings.h"
+#include "cloud/WholeReply.h"
 #include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
@@ -366,7 +367,7 @@ TEST_F(SimCloudTest, StoppingAnswersADelayedReplyAtOnce)
     slow.delay = 60s;
     service->script("", "/", slow, -1);
     web::http::client::http_client client(service->baseUri(), config);
-    auto pending = client.request(web::http::methods::GET, "/wait");
+    auto pending = connect::whole_reply(client.request(web::http::methods::GET, "/wait"));
     ASSERT_TRUE(service->waitForRequests(1, qoru::test::deadline(5s)));
     const auto started = std::chrono::steady_clock::now();
     service.reset();

@@ -10,6 +10,7 @@
 #include "amp/SimPresetBank.h"
 #include "cloud/ClientConfig.h"
 #include "cloud/ServiceSettings.h"
+#include "cloud/WholeReply.h"
 #include "driver/Sandbox.h"
 #include "hid/SimHidRegistry.h"
 
@@ -276,7 +277,7 @@ TEST_F(RigTest, TheCloudReportCountsSignInsSignOutsBackupsAndEvents)
                   request.set_body(body, type);
               if (!authorization.empty())
                   request.headers().add("Authorization", authorization);
-              return client.request(request).get().status_code();
+              return connect::whole_reply(client.request(request)).get().status_code();
           };
 
     EXPECT_EQ(command("cloud")["sessionOpen"], false);
