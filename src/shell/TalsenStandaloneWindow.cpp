@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/TalsenStandaloneWindow.h"
+
+using namespace qoru::vael::ui;
+
+TalsenStandaloneWindow::TalsenStandaloneWindow(
+    const juce::String& title, juce::Colour backgroundColour, juce::PropertySet*)
+    : TalsenStandaloneWindow(title, backgroundColour, std::make_unique<VaelMainComponentController>())
+{
+}
+
+TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour,
+    juce::PropertySet*, App::Surroundings surroundings)
+    : TalsenStandaloneWindow(
+          title, backgroundColour, std::make_unique<VaelMainComponentController>(std::move(surroundings)))
+{
+}
+
+TalsenStandaloneWindow::TalsenStandaloneWindow(
+    const juce::String& title, juce::Colour backgroundColour, std::unique_ptr<VaelMainComponentController> controller)
+    : juce::DocumentWindow(title, backgroundColour, juce::DocumentWindow::allButtons, true)
+    , controller_(std::move(controller))
+{
+    auto root = std::make_unique<RootLevelComponent>(controller_->app());
+    root_ = root.get();
+    controller_->setComponent(root_);
+    controller_->componentDidLoad();
+
+    setUsingNativeTitleBar(true);
+    setResizeLimits(window_geometry::minimumWidth, window_geometry::minimumHeight, window_geometry::maximumWidth,
+        window_geometry::maximumHeight);
+    setResizable(true, true);
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto primaryArea = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1440, 900);
+    root->setBounds(window_geometry::initial_size(primaryArea, frame()));
+    setContentOwned(root.release(), true);
+
+    const auto area = getParentMonitorArea();
+    setBounds(window_geometry::centred(area, frame(), getWidth(), getHeight()));
+    setComponentID("MainWindow");
+}
+
+TalsenStandaloneWindow::~TalsenStandaloneWindow()
+{
+    // The views first, then the controller with the App.
+    clearContentComponent();
+    root_ = nullptr;
+    controller_.reset();
+}
+
+bool TalsenStandaloneWindow::firmwareUpdateBusy() const
+{
+    return root_ != nullptr && root_->firmwareUpdateBusy();
+}
+
+void TalsenStandaloneWindow::closeButtonPressed()
+{
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+}
+
+window_geometry::Frame TalsenStandaloneWindow::frame() const
+{
+    if (auto* peer = getPeer()) {
+        if (const auto size = peer->getFrameSizeIfPresent())
+            return { size->getTop(), size->getLeft(), size->getBottom(), size->getRight() };
+    }
+    return {};
+}
