@@ -28,6 +28,10 @@ namespace {
             disagree.setButtonText(spec::legal::disagree_button_text);
             agree.onClick = [answer] { answer(agreementAccepted); };
             disagree.onClick = [answer] { answer(0); };
+            // Return and Escape mean these two buttons wherever the focus is: a focused button would
+            // take Return as a press of itself, so "I Disagree" could be pressed by Return.
+            agree.setWantsKeyboardFocus(false);
+            disagree.setWantsKeyboardFocus(false);
             agree.addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
             disagree.addShortcut(juce::KeyPress(juce::KeyPress::escapeKey));
             addAndMakeVisible(text);

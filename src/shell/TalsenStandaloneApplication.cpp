@@ -91,6 +91,7 @@ void TalsenStandaloneApplication::showAgreement()
 
 void TalsenStandaloneApplication::agreementAnswered(int result)
 {
+    spdlog::info("The agreement was answered: {}", result == agreementAccepted ? "agreed" : "not agreed");
     agreementWindow_.reset();
     if (result == agreementAccepted) {
         consent().record(App::version());

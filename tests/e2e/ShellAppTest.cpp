@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor itself under a private X server, in a throwaway home: the agreement on the first
+// start and its answers, the main window's size and place, the quit through the window's close
+// button, and later launches handing their arguments to the running editor and exiting.
+#include "driver/Artifacts.h"
+#include "driver/CloseButton.h"
+#include "driver/Process.h"
+#include "driver/Sandbox.h"
+#include "driver/Screenshot.h"
+#include "driver/Wait.h"
+#include "driver/Window.h"
+#include "driver/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace qoru::e2e {
+namespace {
+
+constexpr char agreementTitle[] = "End User License Agreement";
+constexpr char editorTitle[] = "Talsen Vael VX Desktop";
+constexpr char consentKey[] = "endUserAgreementAccepted";
+constexpr int screenWidth = 1600;
+constexpr int screenHeight = 1000;
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class EditorProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const auto missing = XServer::missingTools(); !missing.empty())
+            GTEST_SKIP() << "missing " << missing.front();
+        server = std::make_unique<XServer>(XServer::Options { screenWidth, screenHeight, output });
+        environment = merged(sandbox.environment(), server->environment());
+        define_close_request(server->display());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            for (auto& [name, program] : programs)
+                std::cerr << "--- " << name << "\n" << program->tail();
+        }
+        programs.clear();
+        server.reset();
+    }
+
+    Program& start(const std::string& name, std::vector<std::string> arguments = {})
+    {
+        ProgramOptions options;
+        options.command = { VAEL_EDITOR };
+        options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+        options.environment = environment;
+        options.logDirectory = output;
+        options.name = name;
+        auto& slot = programs[name];
+        slot = std::make_unique<Program>(std::move(options));
+        return *slot;
+    }
+
+    // A later launch: runs to its end; its exit status.
+    CommandResult launchAgain(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command { VAEL_EDITOR };
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return run_command(command, environment, 20s);
+    }
+
+    // The window of that title, once it stands where its program put it (JUCE maps a window before
+    // it moves it to its place).
+    std::optional<Window> waitForWindow(const std::string& title)
+    {
+        auto window = server->waitForWindowNamed("^" + title + "$", 30s);
+        if (window) {
+            std::optional<Area> last;
+            wait_until(
+                [&] {
+                    const Area now = window->geometry();
+                    const bool settled = last && now.x == last->x && now.y == last->y && now.width == last->width
+                        && now.height == last->height && now.width > 2;
+                    last = now;
+                    return settled;
+                },
+                10s, 100ms);
+        }
+        return window;
+    }
+
+    // Waits until the splash screen, which bears the editor's name too, has gone.
+    bool splashGone()
+    {
+        return wait_until(
+            [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$").size() == 1; }, 20s);
+    }
+
+    std::filesystem::path preferences() const
+    {
+        return sandbox.folder("config") / "TalsenVael" / "preferences.json";
+    }
+
+    void agreeBeforehand()
+    {
+        std::filesystem::create_directories(preferences().parent_path());
+        std::ofstream(preferences()) << "{ \"" << consentKey << "\": \"1.5.0\" }\n";
+    }
+
+    void keep(const Screenshot& shot, const std::string& step) { shots.save(shot, step); }
+
+    // Clicks into the agreement's text (the window takes the keyboard focus) and presses `key`,
+    // which may close the window.
+    void answer(Window& agreement, const std::string& key)
+    {
+        agreement.click({ 300, 200 });
+        server->xdotool({ "key", "--delay", "30", "--", key });
+    }
+
+    // Closes the main window as its close button does and waits for the editor's orderly end.
+    void quit(Program& editor, Window& window)
+    {
+        press_close_button(server->display(), window.id());
+        const auto status = editor.waitForExit(30s);
+        ASSERT_TRUE(status.has_value()) << "the editor did not quit";
+        EXPECT_EQ(*status, 0);
+    }
+
+    const std::filesystem::path output = test_output_directory();
+    StepShots shots { output };
+    Sandbox sandbox;
+    std::unique_ptr<XServer> server;
+    Environment environment;
+    std::map<std::string, std::unique_ptr<Program>> programs;
+};
+
+TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSkipsIt)
+{
+    auto& first = start("first");
+    auto agreement = waitForWindow(agreementTitle);
+    ASSERT_TRUE(agreement);
+    EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
+    // Centred in the screen.
+    const Area shown = agreement->geometry();
+    EXPECT_NEAR(shown.x + shown.width / 2, screenWidth / 2, 1);
+    EXPECT_NEAR(shown.y + shown.height / 2, screenHeight / 2, 1);
+    keep(agreement->capture(), "agreement");
+
+    answer(*agreement, "Return");
+    auto window = waitForWindow(editorTitle);
+    ASSERT_TRUE(window);
+    // 1600 x 1000 without a window manager (no panels, no frame): the largest start size, centred.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const Area area = window->geometry();
+            return area.width == 1440 && area.height == 856 && area.x == 80 && area.y == 72;
+        },
+        10s));
+    EXPECT_NE(read_file(preferences()).find(consentKey), std::string::npos);
+    // The splash screen goes after 3 seconds; the window is then seen whole.
+    ASSERT_TRUE(splashGone());
+    window->wake();
+    keep(server->capture(), "main-window");
+    quit(first, *window);
+
+    auto& second = start("second");
+    auto again = waitForWindow(editorTitle);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(server->windowsNamed(agreementTitle).empty());
+    quit(second, *again);
+}
+
+TEST_F(EditorProcess, RefusingTheAgreementQuitsWithoutAMainWindowAndAsksAgainNextTime)
+{
+    for (const char* answer : { "Escape", "close" }) {
+        SCOPED_TRACE(answer);
+        auto& editor = start(answer);
+        auto agreement = waitForWindow(agreementTitle);
+        ASSERT_TRUE(agreement);
+        if (std::string(answer) == "close") {
+            press_close_button(server->display(), agreement->id());
+        } else {
+            this->answer(*agreement, answer);
+        }
+        const auto status = editor.waitForExit(30s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 0);
+        EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
+        EXPECT_EQ(read_file(preferences()).find(consentKey), std::string::npos);
+    }
+}
+
+TEST_F(EditorProcess, ALaterLaunchHandsItsUrlToTheRunningEditorAndExits)
+{
+    agreeBeforehand();
+    auto& editor = start("editor");
+    auto window = waitForWindow(editorTitle);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(editor.waitForOutput("Listening for later launches", 10s));
+
+    // The redirect reaches the account model, which knows of no sign-in in progress.
+    const auto redirect = launchAgain({ "talsenvael://loggedin?code=c0de&state=5tate" });
+    EXPECT_TRUE(redirect.succeeded()) << redirect.err;
+    ASSERT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
+
+    // Anything else goes no further than the shell.
+    for (const auto& other : std::vector<std::vector<std::string>> {
+             { "https://example.com/?code=c&state=s" }, { "talsenvael://loggedin?code=c&state=s", "--x" }, {} }) {
+        const auto before = editor.output();
+        const auto launch = launchAgain(other);
+        EXPECT_TRUE(launch.succeeded()) << launch.err;
+        ASSERT_TRUE(wait_until([&] { return editor.output().size() > before.size()
+                                           && editor.output().find("not a sign-in redirect", before.size())
+                != std::string::npos; },
+            10s));
+    }
+    EXPECT_TRUE(splashGone()) << "a second editor window";
+    EXPECT_TRUE(editor.running());
+    quit(editor, *window);
+}
+
+TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
+{
+    auto& editor = start("editor");
+    auto agreement = waitForWindow(agreementTitle);
+    ASSERT_TRUE(agreement);
+    ASSERT_TRUE(editor.waitForOutput("Listening for later launches", 10s));
+    const auto launch = launchAgain({ "talsenvael://loggedin?code=c0de&state=5tate" });
+    EXPECT_TRUE(launch.succeeded()) << launch.err;
+    ASSERT_TRUE(editor.waitForOutput("waits until the agreement is answered", 10s));
+    EXPECT_EQ(editor.output().find("belongs to no sign-in in progress"), std::string::npos);
+
+    answer(*agreement, "Return");
+    auto window = waitForWindow(editorTitle);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
+    quit(editor, *window);
+}
+
+} // namespace
+} // namespace qoru::e2e

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's controller on a simulated amplifier: a knob turned on the amplifier reaches the
+// editor's node tree through the controller, also after the amplifier was unplugged and plugged in
+// again (a new facade), and the controller goes before its App without leaving work behind.
+#include "shell/VaelMainComponentController.h"
+
+#include "MessageLoop.h"
+#include "SimulatedUsb.h"
+#include "hid/SimHidRegistry.h"
+#include "platform/FixedAudioDeviceNames.h"
+#include "platform/MemoryKeychainBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qoru::vael::ui {
+namespace {
+
+    using namespace std::chrono_literals;
+    using testing::pump_posted;
+    using testing::pump_until;
+
+    class MainComponentController : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            App::Surroundings surroundings;
+            surroundings.connection.ackTimeout = 1500ms;
+            surroundings.usbSources = [this] { return usb.makeSource(); };
+            surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
+            surroundings.account.warningBox = [](const std::string&, const std::string&) {};
+            surroundings.audioDevices = &audio;
+            controller = std::make_unique<VaelMainComponentController>(std::move(surroundings));
+            root = std::make_unique<RootLevelComponent>(controller->app());
+            controller->setComponent(root.get());
+            controller->componentDidLoad();
+        }
+
+        void TearDown() override
+        {
+            root.reset();
+            controller.reset();
+            sim::SimHidRegistry::instance().reset();
+            pump_posted();
+        }
+
+        sim::SimAmp::Plugged<sim::NormalModeAmp> plug()
+        {
+            sim::SimAmp::PlugOptions options;
+            options.amp.presets = sim::PresetFill::Factory;
+            return usb.plug(sim::AmpModel::BrantorVX25, options);
+        }
+
+        bool synchronised()
+        {
+            return pump_until([&] {
+                auto& state = controller->app().deviceState();
+                return state.connected.value() && !state.synchronizing.value()
+                    && controller->app().signalChain().active.value().nodeTree.findNode("amp") != nullptr;
+            });
+        }
+
+        const ParameterValueObject* shownGain()
+        {
+            const auto* node = controller->app().signalChain().active.value().nodeTree.findNode("amp");
+            return node ? node->findParameter("gain") : nullptr;
+        }
+
+        // Turns the gain knob on the amplifier (to a raw value) and waits for the shown tree's gain,
+        // its knob and its label, to move. The knob is turned again now and then: a turn before the
+        // editor has read the amplifier's preset is overwritten by that read.
+        ::testing::AssertionResult followsTheKnob(const sim::SimAmp::Plugged<sim::NormalModeAmp>& amp, float to)
+        {
+            const auto* before = shownGain();
+            if (!before)
+                return ::testing::AssertionFailure() << "no gain shown";
+            const auto valueBefore = before->value.toString();
+            const auto textBefore = before->displayText.toString();
+            auto nextTurn = std::chrono::steady_clock::now();
+            const bool followed = pump_until([&] {
+                if (std::chrono::steady_clock::now() >= nextTurn) {
+                    amp.amp->turnKnob("amp", "gain", to);
+                    nextTurn += 500ms;
+                }
+                const auto* gain = shownGain();
+                return gain && gain->value.toString() != valueBefore && gain->displayText.toString() != textBefore
+                    && !gain->displayText.toString().isEmpty();
+            });
+            if (!followed)
+                return ::testing::AssertionFailure() << "the editor's gain stayed at " << valueBefore << " " << textBefore;
+            return ::testing::AssertionSuccess();
+        }
+
+        testing::SimulatedUsb usb;
+        platform::FixedAudioDeviceNames audio;
+        std::unique_ptr<VaelMainComponentController> controller;
+        std::unique_ptr<RootLevelComponent> root;
+    };
+
+    TEST_F(MainComponentController, CopiesTheAmplifiersKnobsIntoTheTreeAlsoAfterAReconnection)
+    {
+        auto first = plug();
+        ASSERT_TRUE(synchronised());
+        EXPECT_TRUE(followsTheKnob(first, 0.1f));
+
+        usb.unplug(first);
+        ASSERT_TRUE(pump_until([&] { return !controller->app().deviceState().connected.value(); }));
+        auto second = plug();
+        ASSERT_TRUE(synchronised());
+        EXPECT_TRUE(followsTheKnob(second, 0.1f));
+    }
+
+    TEST_F(MainComponentController, ReportsAfterTheRootComponentWentReachNothing)
+    {
+        auto amp = plug();
+        ASSERT_TRUE(synchronised());
+        root.reset();
+        // Dirty flag, selection and parameter reports while the root component is gone.
+        ASSERT_TRUE(amp.amp->turnKnob("amp", "gain", 0.5f));
+        EXPECT_TRUE(pump_posted());
+        controller.reset();
+        ASSERT_TRUE(amp.amp->turnKnob("amp", "gain", 0.6f));
+        EXPECT_TRUE(pump_posted());
+    }
+
+} // namespace
+} // namespace qoru::vael::ui
