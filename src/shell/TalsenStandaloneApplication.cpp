@@ -4,8 +4,8 @@
 #include "app/App.h"
 #include "platform/PreferenceFile.h"
 #include "shell/AgreementConsent.h"
-#include "shell/AgreementWindow.h"
 #include "shell/SignInRedirect.h"
+#include "toolkit/spec/Legal.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <spdlog/spdlog.h>
@@ -62,7 +62,11 @@ const juce::String TalsenStandaloneApplication::getApplicationVersion()
 
 bool TalsenStandaloneApplication::moreThanOneInstanceAllowed()
 {
-    return false;
+    // One editor per user runs: main() claims the instance before the framework starts and hands a
+    // later launch's arguments over. The framework's own check would add nothing but harm here: its
+    // lock is one file in /var/tmp for every user of the machine, so another user's editor (or a
+    // second desktop session) would end a launch silently, and it drops the command line.
+    return true;
 }
 
 void TalsenStandaloneApplication::setHandOffInbox(HandOffInbox* inbox)
@@ -83,7 +87,9 @@ void TalsenStandaloneApplication::initialise(const juce::String&)
 void TalsenStandaloneApplication::showAgreement()
 {
     const auto area = primary_user_area();
-    agreementWindow_ = make_agreement_window(area.getCentreX(), area.getCentreY());
+    constexpr int textHeight = 2735;
+    agreementWindow_ = std::make_unique<ScrollingTextWindow>(area.getCentreX(), area.getCentreY(),
+        spec::legal::eula_header, std::string(spec::legal::eula), textHeight, true);
     agreementWindow_->setVisible(true);
     agreementWindow_->enterModalState(
         true, juce::ModalCallbackFunction::create([this](int result) { agreementAnswered(result); }), false);
@@ -91,9 +97,9 @@ void TalsenStandaloneApplication::showAgreement()
 
 void TalsenStandaloneApplication::agreementAnswered(int result)
 {
-    spdlog::info("The agreement was answered: {}", result == agreementAccepted ? "agreed" : "not agreed");
+    spdlog::info("The agreement was answered: {}", result == agreed ? "agreed" : "not agreed");
     agreementWindow_.reset();
-    if (result == agreementAccepted) {
+    if (result == agreed) {
         consent().record(App::version());
         launch();
         return;

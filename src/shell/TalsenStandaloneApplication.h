@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/LoggingScope.h"
+#include "dialogs/about/ScrollingTextWindow.h"
 #include "shell/HandOffInbox.h"
 #include "shell/TalsenStandaloneWindow.h"
 
@@ -36,6 +37,7 @@ public:
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
+    // True: the single-instance claim is made before the framework starts (see main).
     bool moreThanOneInstanceAllowed() override;
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
@@ -51,6 +53,8 @@ public:
     static constexpr int quitRetryMilliseconds = 100;
     // How long the splash screen stays at most.
     static constexpr int splashSeconds = 3;
+    // The agreement window's result for "I Agree".
+    static constexpr int agreed = 1;
 
 protected:
     void launch();
@@ -63,7 +67,7 @@ private:
 
     juce::ApplicationProperties properties_;
     std::unique_ptr<TalsenStandaloneWindow> mainWindow_;
-    std::unique_ptr<juce::DocumentWindow> agreementWindow_;
+    std::unique_ptr<qoru::vael::ui::ScrollingTextWindow> agreementWindow_;
     juce::Component::SafePointer<juce::Component> splash_;
     std::optional<std::string> waitingRedirect_;
     bool reportedFlashWait_ = false;

@@ -20,7 +20,8 @@
 namespace qoru::e2e {
 namespace {
 
-constexpr char agreementTitle[] = "End User License Agreement";
+// The agreement's window shows its title inside; it is known by its size.
+constexpr int agreementSize = 600;
 constexpr char editorTitle[] = "Talsen Vael VX Desktop";
 constexpr char consentKey[] = "endUserAgreementAccepted";
 constexpr int screenWidth = 1600;
@@ -96,6 +97,36 @@ protected:
         return window;
     }
 
+    // The agreement window of `editor`: its visible window of the agreement's size.
+    std::optional<Window> waitForAgreement(Program& editor)
+    {
+        std::optional<Window> found;
+        wait_until(
+            [&] {
+                for (unsigned long id : server->windowsOf(editor.pid())) {
+                    Window window(*server, id);
+                    const Area area = window.geometry();
+                    if (area.width == agreementSize && area.height == agreementSize) {
+                        found.emplace(window);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            30s, 100ms);
+        return found;
+    }
+
+    bool agreementShown(Program& editor)
+    {
+        for (unsigned long id : server->windowsOf(editor.pid())) {
+            const Area area = Window(*server, id).geometry();
+            if (area.width == agreementSize && area.height == agreementSize)
+                return true;
+        }
+        return false;
+    }
+
     // Waits until the splash screen, which bears the editor's name too, has gone.
     bool splashGone()
     {
@@ -115,6 +146,24 @@ protected:
     }
 
     void keep(const Screenshot& shot, const std::string& step) { shots.save(shot, step); }
+
+    // Keeps a picture of the window once its middle is drawn in one colour with its top-left corner
+    // (the window's background; the editor's name or the agreement's text take only a little of
+    // it), so the picture shows the window painted, not what was on the screen before.
+    void keepPainted(Window& window, const std::string& step, double share)
+    {
+        std::optional<Screenshot> last;
+        wait_until(
+            [&] {
+                window.wake();
+                last = window.capture();
+                const Rgb corner = last->pixel({ 4, 4 });
+                const Area middle { last->width() / 4, last->height() / 4, last->width() / 2, last->height() / 2 };
+                return !(corner == Rgb {}) && last->shareNear(middle, corner, 8) > share;
+            },
+            10s, 100ms);
+        keep(*last, step);
+    }
 
     // Clicks into the agreement's text (the window takes the keyboard focus) and presses `key`,
     // which may close the window.
@@ -144,14 +193,14 @@ protected:
 TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSkipsIt)
 {
     auto& first = start("first");
-    auto agreement = waitForWindow(agreementTitle);
+    auto agreement = waitForAgreement(first);
     ASSERT_TRUE(agreement);
     EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
     // Centred in the screen.
     const Area shown = agreement->geometry();
     EXPECT_NEAR(shown.x + shown.width / 2, screenWidth / 2, 1);
     EXPECT_NEAR(shown.y + shown.height / 2, screenHeight / 2, 1);
-    keep(agreement->capture(), "agreement");
+    keepPainted(*agreement, "agreement", 0.3);
 
     answer(*agreement, "Return");
     auto window = waitForWindow(editorTitle);
@@ -166,32 +215,34 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
     EXPECT_NE(read_file(preferences()).find(consentKey), std::string::npos);
     // The splash screen goes after 3 seconds; the window is then seen whole.
     ASSERT_TRUE(splashGone());
-    window->wake();
-    keep(server->capture(), "main-window");
+    keepPainted(*window, "main-window", 0.9);
     quit(first, *window);
 
     auto& second = start("second");
     auto again = waitForWindow(editorTitle);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(server->windowsNamed(agreementTitle).empty());
+    EXPECT_FALSE(agreementShown(second));
     quit(second, *again);
 }
 
 TEST_F(EditorProcess, RefusingTheAgreementQuitsWithoutAMainWindowAndAsksAgainNextTime)
 {
-    for (const char* answer : { "Escape", "close" }) {
+    // Escape, and a click on "I Disagree" (left of the two buttons, 38 pixels above the bottom).
+    for (const char* answer : { "Escape", "click" }) {
         SCOPED_TRACE(answer);
         auto& editor = start(answer);
-        auto agreement = waitForWindow(agreementTitle);
+        auto agreement = waitForAgreement(editor);
         ASSERT_TRUE(agreement);
-        if (std::string(answer) == "close") {
-            press_close_button(server->display(), agreement->id());
+        if (std::string(answer) == "click") {
+            agreement->moveMouse({ agreementSize / 3, agreementSize - 38 });
+            server->xdotool({ "click", "1" });
         } else {
             this->answer(*agreement, answer);
         }
         const auto status = editor.waitForExit(30s);
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 0);
+        EXPECT_NE(editor.output().find("The agreement was answered: not agreed"), std::string::npos);
         EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
         EXPECT_EQ(read_file(preferences()).find(consentKey), std::string::npos);
     }
@@ -229,7 +280,7 @@ TEST_F(EditorProcess, ALaterLaunchHandsItsUrlToTheRunningEditorAndExits)
 TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
 {
     auto& editor = start("editor");
-    auto agreement = waitForWindow(agreementTitle);
+    auto agreement = waitForAgreement(editor);
     ASSERT_TRUE(agreement);
     ASSERT_TRUE(editor.waitForOutput("Listening for later launches", 10s));
     const auto launch = launchAgain({ "talsenvael://loggedin?code=c0de&state=5tate" });

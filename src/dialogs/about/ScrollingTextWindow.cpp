@@ -74,12 +74,16 @@ ScrollingTextWindow::ScrollingTextWindow(
         agreeButton.setBounds(juce::Rectangle<int>(buttonWidth, buttonHeight)
                                   .withCentre({ 2 * w / 3, h - buttonCentreAboveBottom }));
         agreeButton.onClick = [this] { exitModalState(agreed); };
+        // Return and Escape answer for the window (keyPressed): a button holding the focus would take
+        // Return as a press of itself, and a click into the text gives the focus to "I Disagree".
+        agreeButton.setWantsKeyboardFocus(false);
         Component::addAndMakeVisible(agreeButton);
 
         disagreeButton.setButtonText(juce::String::fromUTF8(spec::legal::disagree_button_text));
         disagreeButton.setBounds(juce::Rectangle<int>(buttonWidth, buttonHeight)
                                      .withCentre({ w / 3, h - buttonCentreAboveBottom }));
         disagreeButton.onClick = [this] { exitModalState(disagreed); };
+        disagreeButton.setWantsKeyboardFocus(false);
         Component::addAndMakeVisible(disagreeButton);
     }
 }
