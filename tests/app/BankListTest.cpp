@@ -299,8 +299,12 @@ TEST_F(BrowserOnAmps, TheAutoAuditionToggleAndTheSignalChainFollowEachOtherAndAr
 
     const auto events = tracked(analytics::event_auto_audition);
     ASSERT_EQ(events.size(), before + 2);
-    EXPECT_EQ(property(events[before], analytics::property_state), "off");
-    EXPECT_EQ(property(events[before + 1], analytics::property_state), "on");
+    // Sent side by side, the two may arrive in either order.
+    std::multiset<std::string> states;
+    for (std::size_t at = before; at < events.size(); ++at) {
+        states.insert(property(events[at], analytics::property_state));
+    }
+    EXPECT_EQ(states, (std::multiset<std::string> { "off", "on" }));
 }
 
 TEST_F(BrowserOnAmps, BankRowsShowTheirObjectAndRowsComeFromFactoriesHandedInLater)
