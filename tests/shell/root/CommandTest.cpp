@@ -196,6 +196,26 @@ TEST_F(RootCommands, CopyTakesTheSelectionOfTheActiveBank)
     EXPECT_TRUE(app->presetClipboard().hasContent.value());
 }
 
+TEST_F(RootCommands, AboutOpensOneWindowCentredOnTheRootAndForgetsItWhenClosed)
+{
+    layOut(1280, 768);
+    juce::ApplicationCommandTarget::InvocationInfo about(C::about);
+    EXPECT_TRUE(root->perform(about));
+    auto* first = root->aboutWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->isCurrentlyModal());
+    EXPECT_EQ(first->getBounds().getCentre(), root->getScreenBounds().getCentre());
+
+    // Asking again replaces the window; closing the new one empties the place.
+    EXPECT_TRUE(root->perform(about));
+    ASSERT_TRUE(pump_posted());
+    auto* second = root->aboutWindow();
+    ASSERT_NE(second, nullptr);
+    second->exitModalState(0);
+    EXPECT_TRUE(pump_until([&] { return root->aboutWindow() == nullptr; }));
+}
+
 // --- Keys ---
 
 struct ShortcutCase {
