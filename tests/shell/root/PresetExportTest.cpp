@@ -26,18 +26,13 @@ juce::String contents(const juce::File& file)
 
 class ExportFolder : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.createDirectory()); }
-    void TearDown() override
-    {
-        folder.setReadOnly(false, true);
-        folder.deleteRecursively();
-    }
+    // A read-only folder is writable again for the scratch folder's removal.
+    void TearDown() override { folder.setReadOnly(false, true); }
 
     int entries() const { return folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"); }
 
-    juce::File folder
-        = juce::File::getSpecialLocation(juce::File::tempDirectory)
-              .getChildFile("vael-export-" + juce::String(juce::Random::getSystemRandom().nextInt64()));
+    qoru::testing::ScratchDirectory scratch { "vael-export" };
+    juce::File folder { juce::String(scratch.path().string()) };
 };
 
 TEST_F(ExportFolder, ReplacesAnExistingFileWithExactlyTheDocumentLine)
@@ -98,12 +93,9 @@ using RootExport = testing::RootBench;
 TEST_F(RootExport, WritesThePresetBeingEditedAsOneCompactLine)
 {
     const auto amp = connect();
-    const auto folder = juce::File::createTempFile("vael-root-export");
-    ASSERT_TRUE(folder.createDirectory());
-    const auto target = folder.getChildFile("Slot 1.preset");
+    const auto target = juce::File(scratch.path().string()).getChildFile("Slot 1.preset");
     ASSERT_TRUE(root->exportPresetTo(target));
     const auto text = contents(target).toStdString();
-    folder.deleteRecursively();
 
     ASSERT_GE(text.size(), 2U);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");

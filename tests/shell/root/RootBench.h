@@ -3,6 +3,7 @@
 
 // The whole editor state (App) on simulated amplifiers with the root component built over it,
 // headless: an in-memory keychain, no browser, fixed audio device names.
+#include "../../platform/ScratchDirectory.h"
 #include "app/App.h"
 #include "app/MessageLoop.h"
 #include "app/SimulatedUsb.h"
@@ -29,6 +30,7 @@ protected:
         surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
         surroundings.account.warningBox = [](const std::string&, const std::string&) {};
         surroundings.audioDevices = &audio;
+        surroundings.transferFolder = scratch.path() / "transfers";
         app = std::make_unique<App>(std::move(surroundings));
         root = std::make_unique<RootLevelComponent>(*app);
         ASSERT_TRUE(pump_posted());
@@ -74,6 +76,8 @@ protected:
         return root->isParentOf(&component);
     }
 
+    // The backup and restore workflows' files, and whatever a test writes.
+    qoru::testing::ScratchDirectory scratch { "vael-shell-root" };
     SimulatedUsb usb;
     platform::FixedAudioDeviceNames audio;
     std::unique_ptr<App> app;
