@@ -17,16 +17,17 @@ RootLevelComponent::RootLevelComponent(App& app)
     , overviewHeader_(app.nav(), app.signalChain(), app.deviceState(), app.devices(), app.resources())
     , overview_(app.signalChain(), app.zelt(), app.resources())
     , noAmp_(app.resources(), noAmpActions())
+    , settingsPanel_(settingsSources(app))
     , detailHeader_(app.nav(), app.signalChain(), app.deviceState(), app.devices(), app.resources())
     , noEffect_(app.signalChain(), app.resources())
     , sidebar_(app.signalChain(), app.zelt(), app.resources())
     , effectDetail_(app.signalChain(), app.zelt(), app.resources())
     , dialogFactory_(factorySources(app))
     , infoView_(app.resources())
+    , firmwareUpdateDialog_(dialogs_, dialogFactory_)
 {
     setComponentID("RootLevelComponent");
     background.set(spec::global::background_color);
-    settingsView_.background.set(spec::global::background_color);
 
     if (MenuBar::listsHelpMenu) {
         menuBarComponent_ = std::make_unique<juce::MenuBarComponent>(&menuBar_);
@@ -105,6 +106,13 @@ DialogFactory::Sources RootLevelComponent::factorySources(App& app)
     return sources;
 }
 
+SettingsPanel::Sources RootLevelComponent::settingsSources(App& app)
+{
+    return SettingsPanel::Sources { app.settings(), app.resources(), app.backup(), app.restore(),
+        app.talsenConnect(), app.deviceState(), [&app] { app.scanForDevices(); }, defaultSite, defaultSite,
+        defaultSite, nullptr };
+}
+
 NoAmpContainer::Actions RootLevelComponent::noAmpActions()
 {
     NoAmpContainer::Actions actions;
@@ -140,7 +148,7 @@ void RootLevelComponent::buildLayouts()
         app_.nav().view.connect([this](const Navigation::View& view) { viewChanged(view); }));
 
     mainViewSwitch_.addComponent(Navigation::View::overview, &overviewColumn_);
-    mainViewSwitch_.addComponent(Navigation::View::settings, &settingsView_);
+    mainViewSwitch_.addComponent(Navigation::View::settings, &settingsPanel_);
     overviewColumn_.add(overviewHeader_, headerHeight);
     overviewColumn_.add(amplifierSwitch_, LinearLayout::flexible);
     amplifierSwitch_.addComponent(true, &overview_);
@@ -217,7 +225,7 @@ void RootLevelComponent::clearModals(int flags)
 
 bool RootLevelComponent::firmwareUpdateBusy() const
 {
-    return false;
+    return firmwareUpdateDialog_.busy();
 }
 
 } // namespace qoru::vael::ui

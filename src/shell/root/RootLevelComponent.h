@@ -9,6 +9,8 @@
 #include "dialogs/about/ScrollingTextWindow.h"
 #include "dialogs/base/DialogComponentManager.h"
 #include "dialogs/factory/DialogFactory.h"
+#include "dialogs/firmware/FirmwareUpdateDialog.h"
+#include "dialogs/settings/panels/SettingsPanel.h"
 #include "shell/root/CommandTable.h"
 #include "shell/root/MenuBar.h"
 #include "toolkit/components/InfoView.h"
@@ -121,7 +123,7 @@ public:
     SwappableComponent<bool>& amplifierSwitch() noexcept { return amplifierSwitch_; }
     SignalChainOverview& overview() noexcept { return overview_; }
     NoAmpContainer& noAmpScreen() noexcept { return noAmp_; }
-    juce::Component& settingsView() noexcept { return settingsView_; }
+    SettingsPanel& settingsView() noexcept { return settingsPanel_; }
     HeaderBarComponent& detailHeader() noexcept { return detailHeader_; }
     SwappableComponent<bool>& detailSwitch() noexcept { return detailSwitch_; }
     NoEffectContainer& emptySlotScreen() noexcept { return noEffect_; }
@@ -132,12 +134,14 @@ public:
     InfoView& infoView() noexcept { return infoView_; }
     AboutWindow* aboutWindow() noexcept { return aboutWindow_.get(); }
     VaelLookAndFeel& lookAndFeel() noexcept { return lookAndFeel_; }
+    FirmwareUpdateDialog& firmwareUpdateDialog() noexcept { return firmwareUpdateDialog_; }
     DelayedExecute& debouncer() noexcept { return debouncer_; }
     // The about window's request for the licensing text.
     Signal<void()>& licensingRequested() noexcept { return licensingRequested_; }
 
 private:
     static DialogFactory::Sources factorySources(App& app);
+    static SettingsPanel::Sources settingsSources(App& app);
     NoAmpContainer::Actions noAmpActions();
     void buildLayouts();
     void viewChanged(Navigation::View view);
@@ -178,8 +182,7 @@ private:
     SwappableComponent<bool> amplifierSwitch_;
     SignalChainOverview overview_;
     NoAmpContainer noAmp_;
-    // The settings view's place: the settings panel is shown here.
-    TalsenComponent settingsView_;
+    SettingsPanel settingsPanel_;
     LinearLayout detailColumn_ { juce::FlexBox::Direction::column };
     HeaderBarComponent detailHeader_;
     SwappableComponent<bool> detailSwitch_;
@@ -193,6 +196,7 @@ private:
     std::unique_ptr<AboutWindow> aboutWindow_;
     std::unique_ptr<ScrollingTextWindow> licensingWindow_;
     VaelLookAndFeel lookAndFeel_;
+    FirmwareUpdateDialog firmwareUpdateDialog_;
     DelayedExecute debouncer_;
 
     // The connections of this component to its views and the view models; they go first.

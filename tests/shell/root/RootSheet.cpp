@@ -47,7 +47,7 @@ TEST_F(RootSheet, PaintsTheThreeViewsOnASimulatedAmplifier)
     shoot("shell_root_detail", "view 1, the amplifier's detail");
 
     app->nav().view.set(View::settings);
-    shoot("shell_root_settings", "view 2: the bank column beside the settings view's place");
+    shoot("shell_root_settings", "view 2: the bank column beside the settings panel");
 }
 
 } // namespace
