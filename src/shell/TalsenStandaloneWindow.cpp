@@ -27,13 +27,17 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(
     controller_->componentDidLoad();
 
     setUsingNativeTitleBar(true);
-    setResizeLimits(window_geometry::minimumWidth, window_geometry::minimumHeight, window_geometry::maximumWidth,
-        window_geometry::maximumHeight);
+    // The root carries the menu bar at its top where the desktop has no global menu; the main
+    // area below it keeps the limits.
+    constexpr int menuBar = RootLevelComponent::menuBarHeight;
+    setResizeLimits(window_geometry::minimumWidth, window_geometry::minimumHeight + menuBar,
+        window_geometry::maximumWidth, window_geometry::maximumHeight + menuBar);
     setResizable(true, true);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto primaryArea = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1440, 900);
-    root->setBounds(window_geometry::initial_size(primaryArea, frame()));
+    const auto mainArea = window_geometry::initial_size(primaryArea, frame());
+    root->setBounds(mainArea.withHeight(mainArea.getHeight() + menuBar));
     setContentOwned(root.release(), true);
 
     const auto area = getParentMonitorArea();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/RootLevelComponent.h"
+#include "shell/root/RootLevelComponent.h"
 #include "shell/VaelMainComponentController.h"
 #include "shell/WindowGeometry.h"
 

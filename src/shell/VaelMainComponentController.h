@@ -6,7 +6,7 @@
 #include "app/Liveness.h"
 #include "shell/ComponentController.h"
 #include "shell/RobotInterface.h"
-#include "shell/RootLevelComponent.h"
+#include "shell/root/RootLevelComponent.h"
 
 namespace qoru::vael::ui {
 

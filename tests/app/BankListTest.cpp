@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -298,8 +299,12 @@ TEST_F(BrowserOnAmps, TheAutoAuditionToggleAndTheSignalChainFollowEachOtherAndAr
 
     const auto events = tracked(analytics::event_auto_audition);
     ASSERT_EQ(events.size(), before + 2);
-    EXPECT_EQ(property(events[before], analytics::property_state), "off");
-    EXPECT_EQ(property(events[before + 1], analytics::property_state), "on");
+    // Sent side by side, the two may arrive in either order.
+    std::multiset<std::string> states;
+    for (std::size_t at = before; at < events.size(); ++at) {
+        states.insert(property(events[at], analytics::property_state));
+    }
+    EXPECT_EQ(states, (std::multiset<std::string> { "off", "on" }));
 }
 
 TEST_F(BrowserOnAmps, BankRowsShowTheirObjectAndRowsComeFromFactoriesHandedInLater)
@@ -408,9 +413,15 @@ TEST_F(BrowserOnAmps, CopyingTheSlotShownTakesItsUnsavedEditsButOnlyWhileItIsThe
 
     const auto copies = tracked(analytics::event_preset_copy);
     ASSERT_EQ(copies.size(), copiesBefore + 4);
-    EXPECT_EQ(property(copies[copiesBefore], analytics::property_number_of_presets), "2");
-    EXPECT_EQ(property(copies[copiesBefore], analytics::property_from), "my_amp_presets");
-    EXPECT_EQ(property(copies.back(), analytics::property_from), "factory_presets");
+    // Events are sent side by side, so they are told apart by what they carry, not by arrival.
+    std::multiset<std::pair<std::string, std::string>> carried;
+    for (std::size_t at = copiesBefore; at < copies.size(); ++at) {
+        carried.emplace(property(copies[at], analytics::property_from),
+            property(copies[at], analytics::property_number_of_presets));
+    }
+    EXPECT_EQ(carried,
+        (std::multiset<std::pair<std::string, std::string>> { { "my_amp_presets", "2" }, { "my_amp_presets", "1" },
+            { "my_amp_presets", "1" }, { "factory_presets", "1" } }));
 }
 
 TEST_F(BrowserOnAmps, PasteIsOfferedOnlyForTheAmplifierBankWhileConnected)

@@ -205,11 +205,12 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
     answer(*agreement, "Return");
     auto window = waitForWindow(editorTitle);
     ASSERT_TRUE(window);
-    // 1600 x 1000 without a window manager (no panels, no frame): the largest start size, centred.
+    // 1600 x 1000 without a window manager (no panels, no frame): the largest start size of the
+    // main area, 1440 x 856, with the 24-point menu bar above it, centred.
     ASSERT_TRUE(wait_until(
         [&] {
             const Area area = window->geometry();
-            return area.width == 1440 && area.height == 856 && area.x == 80 && area.y == 72;
+            return area.width == 1440 && area.height == 856 + 24 && area.x == 80 && area.y == 60;
         },
         10s));
     EXPECT_NE(read_file(preferences()).find(consentKey), std::string::npos);

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/Navigation.h"
+#include "app/NodeState.h"
+#include "app/XdgOpenLauncher.h"
+#include "device_types/AmpIndex.h"
+#include "dialogs/about/AboutWindow.h"
+#include "dialogs/about/ScrollingTextWindow.h"
+#include "dialogs/base/DialogComponentManager.h"
+#include "dialogs/factory/DialogFactory.h"
+#include "dialogs/firmware/FirmwareUpdateDialog.h"
+#include "dialogs/settings/panels/SettingsPanel.h"
+#include "shell/root/CommandTable.h"
+#include "shell/root/MenuBar.h"
+#include "toolkit/components/InfoView.h"
+#include "toolkit/components/SwappableComponent.h"
+#include "toolkit/components/TalsenComponent.h"
+#include "toolkit/layout/LinearLayout.h"
+#include "toolkit/lookandfeel/VaelLookAndFeel.h"
+#include "toolkit/property/Bindings.h"
+#include "toolkit/signal/ScopedConnection.h"
+#include "toolkit/signal/Signal.h"
+#include "toolkit/timing/DelayedExecute.h"
+#include "views/bars/HeaderBarComponent.h"
+#include "views/bars/MainNavBar.h"
+#include "views/bars/PresetNavBar.h"
+#include "views/empty/NoAmpContainer.h"
+#include "views/empty/NoEffectContainer.h"
+#include "views/signal_chain/EffectDetailContainer.h"
+#include "views/signal_chain/SignalChainOverview.h"
+#include "views/signal_chain/SignalChainSidebar.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qoru::vael::ui {
+
+class App;
+
+// The main window's single content component. It builds every editor view and the dialog
+// machinery once, arranges them into the three main views of Navigation (overview, effect detail,
+// settings), keeps the dialog overlay above everything, installs the look and feel, is the target
+// of the application commands (CommandTable) and carries the menu bar, and asks for the start-up
+// firmware checks.
+//
+// Layout of the main area (the whole component, below the menu bar where the window carries one):
+// - overview and settings: the 428-point left column (bank column 172, preset column 256 above the
+//   info view's place) beside the main view; in the settings view the preset column is hidden but
+//   keeps its place;
+// - effect detail: the detail header (76) over the 428-point sidebar and the detail view;
+// - the info view (428 x 160) at the bottom left: open it covers the column's bottom 160 points,
+//   folded only its 44-point header shows; opening it shrinks the navigation columns by 116.
+// The main area is meant to be at least 1280 x 768.
+//
+// Reacting to the view models (connection, prompts, reports) and the preset, device, firmware,
+// backup and account flows belong to the wiring (configureCallbacks and the flow operations, in
+// RootLevelFlows.cpp). The App must outlive the component. Message thread only.
+class RootLevelComponent : public TalsenComponent,
+                           public juce::ApplicationCommandTarget,
+                           public juce::DragAndDropContainer {
+public:
+    // The height of the menu bar that the window carries where there is no system menu bar.
+    static constexpr int menuBarHeight = MenuBar::listsHelpMenu ? 24 : 0;
+    // The fixed sizes of the containers.
+    static constexpr int leftColumnWidth = 428;
+    static constexpr int bankColumnWidth = 172;
+    static constexpr int presetColumnWidth = 256;
+    static constexpr int headerHeight = 76;
+    static constexpr int infoSlotHeight = 116;
+    static constexpr int infoGapHeight = 44;
+    static constexpr int infoViewHeight = 160;
+    // The maker's web site, where the support page lives, until the editor has a setting for it.
+    static constexpr const char* defaultSite = "https://www.talsen.invalid";
+
+    explicit RootLevelComponent(App& app);
+    ~RootLevelComponent() override;
+
+    void resized() override;
+
+    // The reaction to a node chosen in the overview or the sidebar: a filled slot opens the effect
+    // detail view; an empty one asks for an audition (a staged factory preset) or for a model.
+    void selectEffectDetailFor(const NodeState& state);
+    // Gives one header bar its Save and More Options actions.
+    void configureHeader(HeaderBarComponent& header);
+    // Dismisses every open popup menu and closes the current dialog when its close-on flags share a
+    // bit with `flags` (DialogComponent::ClearsOn).
+    void clearModals(int flags);
+    // Whether a firmware update is writing to an amplifier (quitting then waits for it).
+    bool firmwareUpdateBusy() const;
+
+    // Command 1005: asks for a "*.preset" file and writes the preset being edited into it.
+    void savePresetToDisk();
+    // Writes the preset being edited to `target` (PresetExport); false, logged, when it cannot.
+    bool exportPresetTo(const juce::File& target);
+    // Command 1017: the about window, centred on this component, until it is closed.
+    void showAboutWindow();
+
+    // The conditions of the command rules, read now.
+    CommandTable::Conditions commandConditions() const;
+
+    // --- Command target ---
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform(const InvocationInfo& info) override;
+
+    // --- The parts, for the wiring and for reading in tests ---
+    App& app() noexcept { return app_; }
+    MenuBar& menuBar() noexcept { return menuBar_; }
+    juce::MenuBarComponent* menuBarComponent() noexcept { return menuBarComponent_.get(); }
+    LinearLayout& mainRow() noexcept { return mainRow_; }
+    LinearLayout& detailColumn() noexcept { return detailColumn_; }
+    MainNavBar& mainNavBar() noexcept { return mainNavBar_; }
+    PresetNavBar& presetNavBar() noexcept { return presetNavBar_; }
+    juce::Component& infoSlot() noexcept { return infoSlot_; }
+    SwappableComponent<Navigation::View>& mainViewSwitch() noexcept { return mainViewSwitch_; }
+    HeaderBarComponent& overviewHeader() noexcept { return overviewHeader_; }
+    // Its key follows the connection (the wiring sets it): true shows the overview.
+    SwappableComponent<bool>& amplifierSwitch() noexcept { return amplifierSwitch_; }
+    SignalChainOverview& overview() noexcept { return overview_; }
+    NoAmpContainer& noAmpScreen() noexcept { return noAmp_; }
+    SettingsPanel& settingsView() noexcept { return settingsPanel_; }
+    HeaderBarComponent& detailHeader() noexcept { return detailHeader_; }
+    SwappableComponent<bool>& detailSwitch() noexcept { return detailSwitch_; }
+    NoEffectContainer& emptySlotScreen() noexcept { return noEffect_; }
+    SignalChainSidebar& sidebar() noexcept { return sidebar_; }
+    EffectDetailContainer& effectComponent() noexcept { return effectDetail_; }
+    DialogComponentManager& dialogs() noexcept { return dialogs_; }
+    DialogFactory& dialogFactory() noexcept { return dialogFactory_; }
+    InfoView& infoView() noexcept { return infoView_; }
+    AboutWindow* aboutWindow() noexcept { return aboutWindow_.get(); }
+    VaelLookAndFeel& lookAndFeel() noexcept { return lookAndFeel_; }
+    FirmwareUpdateDialog& firmwareUpdateDialog() noexcept { return firmwareUpdateDialog_; }
+    DelayedExecute& debouncer() noexcept { return debouncer_; }
+    // The about window's request for the licensing text.
+    Signal<void()>& licensingRequested() noexcept { return licensingRequested_; }
+
+private:
+    static DialogFactory::Sources factorySources(App& app);
+    static SettingsPanel::Sources settingsSources(App& app);
+    NoAmpContainer::Actions noAmpActions();
+    void buildLayouts();
+    void viewChanged(Navigation::View view);
+
+    // --- The wiring and the flows (RootLevelFlows.cpp) ---
+    // Connects the view models' properties and signals to views, dialogs and flows.
+    void configureCallbacks();
+    void newPresetClicked();
+    void showChangeEffectDialog(const std::string& nodeId, const std::string& dspUnitId);
+    void showMustAuditionDialog();
+    void showSavePopupMenu(juce::Component& anchor);
+    void showOptionsPopupMenu(juce::Component& anchor);
+    void clearSlot(interface::AmpIndex slot);
+    void showRenameDialog();
+    void pasteFromPresetClipboard();
+    void showDuplicateToAmpDialog();
+    void upgradeBundledFwClicked();
+    void upgradeFwClicked();
+    void showLicensingWindow();
+
+    App& app_;
+    // Declared before the about window, which keeps a reference to it.
+    Signal<void()> licensingRequested_;
+    XdgOpenLauncher browser_;
+
+    // Built in this order, destroyed in the reverse order.
+    MenuBar menuBar_;
+    std::unique_ptr<juce::MenuBarComponent> menuBarComponent_;
+    LinearLayout mainRow_ { juce::FlexBox::Direction::row };
+    LinearLayout leftColumn_ { juce::FlexBox::Direction::column };
+    LinearLayout navigationRow_ { juce::FlexBox::Direction::row };
+    MainNavBar mainNavBar_;
+    PresetNavBar presetNavBar_;
+    TalsenComponent infoSlot_;
+    SwappableComponent<Navigation::View> mainViewSwitch_;
+    LinearLayout overviewColumn_ { juce::FlexBox::Direction::column };
+    HeaderBarComponent overviewHeader_;
+    SwappableComponent<bool> amplifierSwitch_;
+    SignalChainOverview overview_;
+    NoAmpContainer noAmp_;
+    SettingsPanel settingsPanel_;
+    LinearLayout detailColumn_ { juce::FlexBox::Direction::column };
+    HeaderBarComponent detailHeader_;
+    SwappableComponent<bool> detailSwitch_;
+    NoEffectContainer noEffect_;
+    LinearLayout detailRow_ { juce::FlexBox::Direction::row };
+    SignalChainSidebar sidebar_;
+    EffectDetailContainer effectDetail_;
+    DialogComponentManager dialogs_;
+    DialogFactory dialogFactory_;
+    InfoView infoView_;
+    std::unique_ptr<AboutWindow> aboutWindow_;
+    std::unique_ptr<ScrollingTextWindow> licensingWindow_;
+    VaelLookAndFeel lookAndFeel_;
+    FirmwareUpdateDialog firmwareUpdateDialog_;
+    DelayedExecute debouncer_;
+
+    // The connections of this component to its views and the view models; they go first.
+    Bindings bindings_;
+    std::vector<ScopedConnection> connections_;
+};
+
+} // namespace qoru::vael::ui

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The whole editor state (App) on simulated amplifiers with the root component built over it,
+// headless: an in-memory keychain, no browser, fixed audio device names.
+#include "../../platform/ScratchDirectory.h"
+#include "app/App.h"
+#include "app/MessageLoop.h"
+#include "app/SimulatedUsb.h"
+#include "hid/SimHidRegistry.h"
+#include "platform/FixedAudioDeviceNames.h"
+#include "platform/MemoryKeychainBackend.h"
+#include "shell/root/RootLevelComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace qoru::vael::ui::testing {
+
+class RootBench : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using namespace std::chrono_literals;
+        App::Surroundings surroundings;
+        surroundings.connection.ackTimeout = 1500ms;
+        surroundings.usbSources = [this] { return usb.makeSource(); };
+        surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
+        surroundings.account.warningBox = [](const std::string&, const std::string&) {};
+        surroundings.audioDevices = &audio;
+        surroundings.transferFolder = scratch.path() / "transfers";
+        app = std::make_unique<App>(std::move(surroundings));
+        root = std::make_unique<RootLevelComponent>(*app);
+        ASSERT_TRUE(pump_posted());
+    }
+    void TearDown() override
+    {
+        root.reset();
+        app.reset();
+        sim::SimHidRegistry::instance().reset();
+        pump_posted();
+    }
+
+    // A synchronised Brantor VX25 whose slot k holds factory preset k, its slot 0 shown.
+    sim::SimAmp::Plugged<sim::NormalModeAmp> connect()
+    {
+        sim::SimAmp::PlugOptions options;
+        options.amp.presets = sim::PresetFill::Factory;
+        auto amp = usb.plug(sim::AmpModel::BrantorVX25, options);
+        EXPECT_TRUE(pump_until([&] {
+            auto& state = app->deviceState();
+            return state.connected.value() && !state.synchronizing.value()
+                && app->signalChain().canEdit.value()
+                && app->devices().presetsForBank(PresetBank::Amp).items().size() == 60;
+        }));
+        return amp;
+    }
+
+    // Gives the root a main area of width x height (below the menu bar) and lays it out.
+    void layOut(int width, int height) { root->setSize(width, height + RootLevelComponent::menuBarHeight); }
+
+    // Where `component` sits, in the root's coordinates.
+    juce::Rectangle<int> placeOf(juce::Component& component) const
+    {
+        return root->getLocalArea(&component, component.getLocalBounds());
+    }
+
+    // Whether `component` and every parent up to the root are visible.
+    bool shownInRoot(const juce::Component& component) const
+    {
+        for (auto* c = &component; c != nullptr && c != root.get(); c = c->getParentComponent())
+            if (!c->isVisible())
+                return false;
+        return root->isParentOf(&component);
+    }
+
+    // The backup and restore workflows' files, and whatever a test writes.
+    qoru::testing::ScratchDirectory scratch { "vael-shell-root" };
+    SimulatedUsb usb;
+    platform::FixedAudioDeviceNames audio;
+    std::unique_ptr<App> app;
+    std::unique_ptr<RootLevelComponent> root;
+};
+
+} // namespace qoru::vael::ui::testing
