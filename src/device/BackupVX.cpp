@@ -88,7 +88,8 @@ void BackupVX::execute(model::VaelDeviceModel* model)
     nlohmann::json list = nlohmann::json::array();
     for (int slot = 0; slot < presetCount; ++slot) {
         nlohmann::json preset;
-        presets.signalChainModel(interface::AmpIndex(slot)).serialize(preset);
+        // As the slot stores it: the list's own presets carry no bypass states.
+        presets.storedPreset(interface::AmpIndex(slot)).serialize(preset);
         list.push_back(std::move(preset));
     }
     document["presets"] = std::move(list);

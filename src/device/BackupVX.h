@@ -7,8 +7,8 @@
 
 namespace qoru::vael::backup {
 
-/// Writes the backup file of a VX amplifier from the device model's copy of it:
-/// one zlib stream holding compact JSON with sorted keys,
+/// Writes the backup file of a VX amplifier from the device model's copy of it, each preset as its
+/// slot stores it (with its bypass states): one zlib stream holding compact JSON with sorted keys,
 /// {"family": "brantor-vx" | "dravik-vx", "presets": [60 preset documents, slot 0 first],
 ///  "settings": {"qa_slots": [slot + 1, or 0 for none, ...], "usb_gain": dB}}.
 ///

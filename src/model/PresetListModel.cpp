@@ -2,6 +2,7 @@
 #include "model/PresetListModel.h"
 
 #include "model/MutablePresetListModel.h"
+#include "model/MutableSignalChainModel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,11 +26,33 @@ std::ptrdiff_t offset(interface::AmpIndex slot)
 
 } // namespace
 
-void PresetListModel::replace(interface::AmpIndex slot, const SignalChainModel& preset)
+BypassStates bypassStatesOf(const SignalChainModel& preset)
+{
+    BypassStates states;
+    for (const NodeModel& node : preset.nodeModelChainer())
+        if (node.hasBypass())
+            states[node.nodeId()] = node.isBypassed();
+    return states;
+}
+
+void PresetListModel::pushBack(const SignalChainModel& preset, BypassStates stored)
+{
+    m_presets.push_back(preset);
+    try {
+        m_bypass.push_back(std::move(stored));
+    } catch (...) {
+        m_presets.pop_back();
+        throw;
+    }
+}
+
+void PresetListModel::replace(interface::AmpIndex slot, const SignalChainModel& preset, BypassStates stored)
 {
     if (!below(slot, m_presets.size()))
         throw std::runtime_error("PresetListModel::replace out of bounds");
-    m_presets[static_cast<std::size_t>(slot.index)] = preset;
+    const auto index = static_cast<std::size_t>(slot.index);
+    m_presets[index] = preset;
+    m_bypass[index] = std::move(stored);
 }
 
 void PresetListModel::swap(interface::AmpIndex a, interface::AmpIndex b)
@@ -37,6 +60,7 @@ void PresetListModel::swap(interface::AmpIndex a, interface::AmpIndex b)
     if (!below(a, m_presets.size()) || !below(b, m_presets.size()))
         throw std::runtime_error("PresetListModel::swap out of bounds");
     std::swap(m_presets[static_cast<std::size_t>(a.index)], m_presets[static_cast<std::size_t>(b.index)]);
+    std::swap(m_bypass[static_cast<std::size_t>(a.index)], m_bypass[static_cast<std::size_t>(b.index)]);
 }
 
 void PresetListModel::move(interface::AmpIndex from, interface::AmpIndex to)
@@ -44,11 +68,15 @@ void PresetListModel::move(interface::AmpIndex from, interface::AmpIndex to)
     if (!below(from, m_presets.size()) || !below(to, m_presets.size() + 1))
         throw std::runtime_error("PresetListModel::move out of bounds");
     // Rotating moves no preset out of the list, so nothing can be lost half-way.
-    const auto first = m_presets.begin();
-    if (from.index < to.index)
-        std::rotate(first + offset(from), first + offset(from) + 1, first + offset(to));
-    else
-        std::rotate(first + offset(to), first + offset(from), first + offset(from) + 1);
+    const auto rotate = [from, to](auto& list) {
+        const auto first = list.begin();
+        if (from.index < to.index)
+            std::rotate(first + offset(from), first + offset(from) + 1, first + offset(to));
+        else
+            std::rotate(first + offset(to), first + offset(from), first + offset(from) + 1);
+    };
+    rotate(m_presets);
+    rotate(m_bypass);
 }
 
 const SignalChainModel& PresetListModel::signalChainModel(interface::AmpIndex slot) const
@@ -56,6 +84,25 @@ const SignalChainModel& PresetListModel::signalChainModel(interface::AmpIndex sl
     if (!below(slot, m_presets.size()))
         throw std::runtime_error("PresetListModel::signalChainModel out of bounds");
     return m_presets[static_cast<std::size_t>(slot.index)];
+}
+
+const BypassStates& PresetListModel::storedBypassStates(interface::AmpIndex slot) const
+{
+    (void)signalChainModel(slot);
+    return m_bypass[static_cast<std::size_t>(slot.index)];
+}
+
+SignalChainModel PresetListModel::storedPreset(interface::AmpIndex slot) const
+{
+    const SignalChainModel& preset = signalChainModel(slot);
+    MutableSignalChainModel stored(preset.copy());
+    stored.family(preset.family());
+    NodeModelChainer& chain = stored.mutableNodeModelChainer();
+    for (const auto& [nodeId, bypassed] : m_bypass[static_cast<std::size_t>(slot.index)]) {
+        if (chain.nodeModelExistsForId(nodeId) && chain.nodeModelForId(nodeId).hasBypass())
+            chain.bypassNode(nodeId, bypassed);
+    }
+    return stored;
 }
 
 std::string PresetListModel::jsonStringForSlot(const interface::AmpIndex& slot) const
@@ -68,8 +115,8 @@ PresetListModel PresetListModel::copy() const
 {
     MutablePresetListModel result;
     result.reserve(m_presets.size());
-    for (const SignalChainModel& preset : m_presets)
-        result.pushBack(preset.copy());
+    for (std::size_t i = 0; i < m_presets.size(); ++i)
+        result.pushBack(m_presets[i].copy(), m_bypass[i]);
     return result;
 }
 

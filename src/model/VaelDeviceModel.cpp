@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace qoru::vael::model {
 
@@ -378,21 +379,22 @@ void VaelDeviceModel::notifySelection(const AmpIndex& slot)
 void VaelDeviceModel::_setPreset(const char* presetDocument, const AmpIndex& slot)
 {
     const SignalChainModel parsed(nlohmann::json::parse(presetDocument ? presetDocument : ""), family);
-    // The list keeps presets without bypass states.
+    // The list keeps presets without bypass states, and beside them the states the slot stores.
+    BypassStates stored = bypassStatesOf(parsed);
     MutableSignalChainModel preset(parsed);
     preset.family(parsed.family());
     preset.mutableNodeModelChainer().clearAllBypass();
     {
         std::lock_guard lock(stateMutex);
         if (equals(slot, presetList.size())) {
-            presetList.pushBack(preset);
+            presetList.pushBack(preset, std::move(stored));
         } else if (!below(slot, presetList.size())) {
             SPDLOG_WARN(
                 "*** VaelDeviceModel::setPreset index out of bounds\n*** Could be fast disconnect/connect "
                 "during sync");
             return;
         } else {
-            presetList.replace(slot, preset);
+            presetList.replace(slot, preset, std::move(stored));
         }
     }
     publishPresetList();
@@ -409,6 +411,8 @@ void VaelDeviceModel::_saveCurrentAs(const std::string& name, const AmpIndex& sl
     // no name and no product: kept in a slot, it could never be read back, nor a backup holding it.
     if (!currentPreset.presetInfo().hasName())
         throw std::runtime_error("VaelDeviceModel::saveCurrentAs there is no current preset to save");
+    // The amplifier stores its working copy, bypass states included.
+    BypassStates stored = bypassStatesOf(currentPreset);
     MutableSignalChainModel saved(currentPreset.copy());
     saved.mutableNodeModelChainer().clearAllBypass();
     MutablePresetInfo info(saved.presetInfo());
@@ -420,7 +424,7 @@ void VaelDeviceModel::_saveCurrentAs(const std::string& name, const AmpIndex& sl
     saved.presetInfo(info);
     {
         std::lock_guard lock(stateMutex);
-        presetList.replace(slot, saved);
+        presetList.replace(slot, saved, std::move(stored));
     }
     publishPresetList();
     if (republishSelection) {

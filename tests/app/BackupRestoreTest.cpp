@@ -18,6 +18,7 @@
 #include "device_types/BackupRestoreState.h"
 #include "model/SignalChainModel.h"
 #include "platform/MemoryKeychainBackend.h"
+#include "support/DocumentBypass.h"
 #include "toolkit/components/ExceptionMessage.h"
 
 #include <cpprest/http_client.h>
@@ -350,6 +351,9 @@ TEST_F(CloudBench, ABackupRestoredOntoAnotherAmplifierGivesItEveryPreset)
         const model::SignalChainModel copy(
             nlohmann::json::parse(second.amp->presetDocument(slot)), interface::Device::BrantorVX);
         EXPECT_TRUE(copy.isEqual(original, true)) << "slot " << slot;
+        EXPECT_EQ(qoru::test::documentBypass(second.amp->presetDocument(slot)),
+            qoru::test::documentBypass(first.amp->presetDocument(slot)))
+            << "slot " << slot;
     }
 }
 

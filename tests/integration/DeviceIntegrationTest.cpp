@@ -11,6 +11,7 @@
 #include "link/VXMessageManagerWrapper.h"
 #include "link/events/UsbGainRequestedEvent.h"
 #include "support/Deadlines.h"
+#include "support/DocumentBypass.h"
 
 #include <unistd.h>
 
@@ -560,7 +561,14 @@ TEST_F(DeviceEndToEnd, BackupThenRestoreIntoASecondAmplifierCopiesEveryPreset)
         const SignalChainModel copy(nlohmann::json::parse(second.amp->presetDocument(slot)),
             qoru::vael::interface::Device::BrantorVX);
         EXPECT_TRUE(copy.isEqual(original, true)) << "slot " << slot;
+        // Bypassed effects stay bypassed: the stored presets' switch states travel too.
+        EXPECT_EQ(qoru::test::documentBypass(second.amp->presetDocument(slot)),
+            qoru::test::documentBypass(first.amp->presetDocument(slot)))
+            << "slot " << slot;
     }
+    // Factory slot 0 has its stomp bypassed; so does the file.
+    ASSERT_EQ(qoru::test::documentBypass(first.amp->presetDocument(0)).at("stomp"), true);
+    EXPECT_EQ(qoru::test::documentBypass(document["presets"][0].dump()).at("stomp"), true);
     // Its other six quick-access positions take their own position as slot.
     EXPECT_EQ(second.amp->qaSlots(), (std::vector<int> { 0, 59, 2, 3, 4, 5, 6, 7 }));
 }

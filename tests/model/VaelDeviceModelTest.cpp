@@ -308,6 +308,48 @@ TEST(VaelDeviceModelSlots, StoredPresetsKeepNoBypassState)
                      .isBypassed());
 }
 
+// The list shows its presets without bypass, yet keeps each slot's stored states beside them, so
+// that a backup holds them; they follow their preset through every change of the list.
+TEST(VaelDeviceModelSlots, EachSlotKeepsTheBypassStatesItStores)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    const auto stompBypassed = [&](int slot) {
+        const auto list = h.model->presetListModel();
+        EXPECT_FALSE(list.signalChainModel(slot).nodeModelChainer().nodeModelForId("stomp").isBypassed());
+        return list.storedPreset(slot).nodeModelChainer().nodeModelForId("stomp").isBypassed();
+    };
+    h.apply<PresetRequestedEvent>(0, presetDocumentWithStomp(h.family, "BYPASSED", "ZELT_AmberDrive", true));
+    h.apply<PresetRequestedEvent>(1, presetDocumentWithStomp(h.family, "ACTIVE", "ZELT_AmberDrive", false));
+    h.apply<PresetRequestedEvent>(2, presetDocumentWithStomp(h.family, "OTHER", "ZELT_AmberDrive", false));
+    EXPECT_TRUE(stompBypassed(0));
+    EXPECT_FALSE(stompBypassed(1));
+
+    h.apply<SwapPresetEvent>(0, 1);
+    EXPECT_FALSE(stompBypassed(0));
+    EXPECT_TRUE(stompBypassed(1));
+    h.apply<ShiftPresetEvent>(1, 3); // slots ACTIVE, OTHER, BYPASSED
+    EXPECT_EQ(h.model->presetListModel().storedPreset(2).presetInfo().displayName(), "Bypassed");
+    EXPECT_TRUE(stompBypassed(2));
+    // A copy of the list keeps them too.
+    EXPECT_TRUE(h.model->presetListModel()
+                    .copy()
+                    .storedPreset(2)
+                    .nodeModelChainer()
+                    .nodeModelForId("stomp")
+                    .isBypassed());
+
+    // The amplifier stores its working copy with the working copy's states.
+    h.apply<CurrentPresetRequestedEvent>(
+        0, true, presetDocumentWithStomp(h.family, "WORKING", "ZELT_AmberDrive", true));
+    h.apply<SaveCurrentPresetToEvent>(1, "SAVED           ");
+    EXPECT_TRUE(stompBypassed(1));
+    // A slot read again takes what it now stores.
+    h.apply<PresetRequestedEvent>(2, presetDocumentWithStomp(h.family, "BYPASSED", "ZELT_AmberDrive", false));
+    EXPECT_FALSE(stompBypassed(2));
+    h.apply<ClearPresetEvent>(1, false);
+    EXPECT_TRUE(bypassStatesOf(h.model->presetListModel().storedPreset(1)).empty());
+}
+
 TEST(VaelDeviceModelSlots, BypassStatesSkipTheAmplifierNode)
 {
     DeviceModelHarness h(Device::BrantorVX);
