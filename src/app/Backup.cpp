@@ -232,7 +232,7 @@ void Backup::backup(std::string name, std::function<void(std::exception_ptr)> ca
             auto facade = manager_.currentVaelDevice().lock();
             if (!facade)
                 throw std::runtime_error(cannotLockText);
-            // No backup runs: whatever an earlier one left behind can go.
+            // Whatever ended operations left behind can go; one under way holds its folder.
             PrivateTemporaryFile::removeLeftovers(shared_->options.folder, filePrefix);
             // The callback is copied: a refusal here still reports to it.
             shared_->operation = std::make_unique<BackupOperation>(deviceState_.currentDevice.value(),

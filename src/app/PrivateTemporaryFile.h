@@ -15,6 +15,10 @@ namespace qoru::vael::ui {
 // The file lives alone in a new folder of its own, and the object removes that folder: a writer that
 // is still at work when its operation has given up (a dump that completes after its time-out) then
 // finds no folder to write into, so it leaves nothing behind.
+//
+// The editor's folder is shared by every editor of the user, so the object holds an exclusive lock
+// (flock) on its own folder for its whole life: the lock says the folder's owner is still running,
+// and goes with the owner however it ends, so a sweep for leftovers can tell them from live ones.
 class PrivateTemporaryFile {
 public:
     // The editor's folder for these files: "TalsenVael" in $XDG_RUNTIME_DIR when that is an absolute
@@ -26,7 +30,7 @@ public:
     // when `folder` is not a real folder of this user that nobody else can reach, or the file cannot
     // be made.
     PrivateTemporaryFile(const std::filesystem::path& folder, const std::string& prefix);
-    // Removes the file's folder with whatever is in it.
+    // Removes the file's folder with whatever is in it, then lets go of its lock.
     ~PrivateTemporaryFile();
 
     PrivateTemporaryFile(const PrivateTemporaryFile&) = delete;
@@ -35,14 +39,16 @@ public:
     // The full path.
     const std::string& path() const { return path_; }
 
-    // Removes everything in `folder` whose name begins with `prefix`: what an editor that ended in
-    // the middle of an operation left behind. Call it only while no operation of that prefix runs.
-    // Never throws; a missing folder is no error.
+    // Removes everything in `folder` whose name begins with `prefix` and whose owner has ended: what
+    // an editor that ended in the middle of an operation left behind. A folder whose lock is held
+    // (an operation under way, in this process or another) is left alone. Never throws; a missing
+    // folder is no error.
     static void removeLeftovers(const std::filesystem::path& folder, const std::string& prefix);
 
 private:
     std::filesystem::path own_;
     std::string path_;
+    int lock_ = -1; // open on own_, holding its flock
 };
 
 } // namespace qoru::vael::ui
