@@ -75,34 +75,34 @@ void AmpRack::announceLocked(platform::UsbEvent::Kind kind, const Entry& entry)
     });
 }
 
-json AmpRack::plug(const PlugSpec& spec)
+json AmpRack::plug(const PlugRequest& request)
 {
     std::lock_guard lock(mutex_);
-    const auto found = amps_.find(spec.id);
+    const auto found = amps_.find(request.id);
     if (found != amps_.end() && found->second.device)
-        return refusal("amplifier " + spec.id + " is plugged already");
-    if (!spec.model && found == amps_.end())
-        return refusal("no amplifier " + spec.id + " to plug again: name its model");
-    if (spec.model) {
+        return refusal("amplifier " + request.id + " is plugged already");
+    if (!request.model && found == amps_.end())
+        return refusal("no amplifier " + request.id + " to plug again: name its model");
+    if (request.model) {
         Entry entry;
-        entry.model = *spec.model;
-        entry.info = SimAmp::deviceInfo(entry.model, spec.updateMode);
-        if (spec.updateMode) {
+        entry.model = *request.model;
+        entry.info = SimAmp::deviceInfo(entry.model, request.updateMode);
+        if (request.updateMode) {
             entry.update = std::make_shared<FirmwareUpdateAmp>(entry.model);
         } else {
             NormalModeAmp::Options options;
-            options.presets = spec.bank;
-            options.pacedLikeUsbFullSpeed = spec.paced;
-            entry.paced = spec.paced;
-            if (spec.firmwareVersion)
-                options.firmwareVersion = *spec.firmwareVersion;
+            options.presets = request.bank;
+            options.pacedLikeUsbFullSpeed = request.paced;
+            entry.paced = request.paced;
+            if (request.firmwareVersion)
+                options.firmwareVersion = *request.firmwareVersion;
             entry.normal = std::make_shared<NormalModeAmp>(entry.model, std::move(options));
         }
-        amps_.insert_or_assign(spec.id, std::move(entry));
+        amps_.insert_or_assign(request.id, std::move(entry));
     }
-    Entry& entry = amps_.at(spec.id);
+    Entry& entry = amps_.at(request.id);
     attachLocked(entry);
-    return json { { "ok", true }, { "id", spec.id }, { "model", model_key(entry.model) },
+    return json { { "ok", true }, { "id", request.id }, { "model", model_key(entry.model) },
         { "mode", entry.normal ? "normal" : "update" }, { "productId", entry.info.productId } };
 }
 

@@ -34,11 +34,11 @@ public:
     AmpRack(const AmpRack&) = delete;
     AmpRack& operator=(const AmpRack&) = delete;
 
-    /// A new amplifier under a new id or the id of an unplugged one (`spec.model` set), or the unplugged
+    /// A new amplifier under a new id or the id of an unplugged one (`request.model` set), or the unplugged
     /// amplifier of that id again with the state it had (only the id). Refused for an id that is
     /// plugged, or an unknown id without a model.
     /// Answer: {"ok":true,"id","model","mode":"normal"|"update","productId"}.
-    nlohmann::json plug(const PlugSpec& spec);
+    nlohmann::json plug(const PlugRequest& request);
     /// Takes the amplifier off the bus; its state stays readable and it can be plugged again.
     nlohmann::json unplug(const std::string& id);
     /// While on, a normal-mode amplifier takes and applies commands but never answers.

@@ -77,18 +77,18 @@ std::vector<std::string> split_words(std::string_view text, std::string_view sep
     return words;
 }
 
-std::optional<PlugSpec> parse_plug_words(const std::vector<std::string>& words, std::string& error)
+std::optional<PlugRequest> parse_plug_words(const std::vector<std::string>& words, std::string& error)
 {
     if (words.empty() || !is_valid_amp_id(words[0])) {
         error = words.empty() ? "an amplifier id is needed" : "not an amplifier id: " + words[0];
         return std::nullopt;
     }
-    PlugSpec spec;
-    spec.id = words[0];
+    PlugRequest request;
+    request.id = words[0];
     if (words.size() == 1)
-        return spec;
-    spec.model = model_from_key(words[1]);
-    if (!spec.model) {
+        return request;
+    request.model = model_from_key(words[1]);
+    if (!request.model) {
         error = "unknown model " + words[1] + " (vx25, vx40s, vx50 or dravik)";
         return std::nullopt;
     }
@@ -97,24 +97,24 @@ std::optional<PlugSpec> parse_plug_words(const std::vector<std::string>& words, 
         const std::string& word = words[i];
         std::string value;
         if (takes_value(word, "fw=", value)) {
-            spec.firmwareVersion = value;
+            request.firmwareVersion = value;
         } else if (takes_value(word, "bank=", value) && (value == "factory" || value == "empty")) {
-            spec.bank = value == "factory" ? PresetFill::Factory : PresetFill::Empty;
+            request.bank = value == "factory" ? PresetFill::Factory : PresetFill::Empty;
             bankGiven = true;
         } else if (word == "update") {
-            spec.updateMode = true;
+            request.updateMode = true;
         } else if (word == "paced") {
-            spec.paced = true;
+            request.paced = true;
         } else {
             error = "unknown plug setting " + word + " (fw=<version>, bank=factory|empty, paced, update)";
             return std::nullopt;
         }
     }
-    if (spec.updateMode && (spec.firmwareVersion || bankGiven || spec.paced)) {
+    if (request.updateMode && (request.firmwareVersion || bankGiven || request.paced)) {
         error = "fw=, bank= and paced do not apply to an amplifier in firmware-update mode";
         return std::nullopt;
     }
-    return spec;
+    return request;
 }
 
 ParsedCommand parse_command(std::string_view line)
@@ -130,8 +130,8 @@ ParsedCommand parse_command(std::string_view line)
     }
     const std::string& verb = words[0];
     if (verb == "plug") {
-        if (auto spec = parse_plug_words({ words.begin() + 1, words.end() }, parsed.error))
-            parsed.command = RigCommand { Plug { std::move(*spec) } };
+        if (auto request = parse_plug_words({ words.begin() + 1, words.end() }, parsed.error))
+            parsed.command = RigCommand { Plug { std::move(*request) } };
     } else if (verb == "unplug") {
         parsed.command = id_command(
             words, parsed.error, [](const std::string& id) { return RigCommand::Unplug { id }; });

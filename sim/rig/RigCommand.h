@@ -14,7 +14,7 @@ namespace qoru::sim {
 
 /// What to plug: a new amplifier (`model` set) or, with only the id, the unplugged amplifier of that id
 /// again with the state it had.
-struct PlugSpec {
+struct PlugRequest {
     std::string id;
     std::optional<AmpModel> model;
     std::optional<std::string> firmwareVersion; ///< fw=<version>; the amplifier's default when unset
@@ -28,7 +28,7 @@ struct PlugSpec {
 /// The commands of the rig's control channel, one per line (see SimulatedRig.h for the protocol).
 struct RigCommand {
     struct Plug {
-        PlugSpec spec;
+        PlugRequest request;
     };
     struct Unplug {
         std::string id;
@@ -58,7 +58,7 @@ ParsedCommand parse_command(std::string_view line);
 /// The plug arguments after the word "plug" ("<id> [<model> [fw=<v>] [bank=factory|empty] [paced]
 /// [update]]"), shared by the control command and the --plug option (whose words are separated by commas).
 /// Sets `error` and returns nothing for a malformed list. Pure.
-std::optional<PlugSpec> parse_plug_words(const std::vector<std::string>& words, std::string& error);
+std::optional<PlugRequest> parse_plug_words(const std::vector<std::string>& words, std::string& error);
 
 /// The command-line name of a model: "vx25", "vx40s", "vx50" or "dravik".
 std::string_view model_key(AmpModel model);

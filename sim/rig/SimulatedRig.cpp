@@ -97,18 +97,18 @@ SimulatedRig::SimulatedRig(int& argc, char** argv)
     int kept = argc > 0 ? 1 : 0;
     for (int i = kept; i < argc; ++i) {
         bool missing = false;
-        if (auto spec = option_value(argc, argv, i, "--plug", missing)) {
+        if (auto request = option_value(argc, argv, i, "--plug", missing)) {
             std::string error;
-            auto plug = parse_plug_words(split_words(*spec, ","), error);
+            auto plug = parse_plug_words(split_words(*request, ","), error);
             const bool twice = plug
                 && std::any_of(plugs_.begin(), plugs_.end(),
-                    [&](const PlugSpec& earlier) { return earlier.id == plug->id; });
+                    [&](const PlugRequest& earlier) { return earlier.id == plug->id; });
             if (twice)
-                problems_.push_back("--plug " + *spec + ": the id " + plug->id + " is plugged already");
+                problems_.push_back("--plug " + *request + ": the id " + plug->id + " is plugged already");
             else if (plug && plug->model)
                 plugs_.push_back(std::move(*plug));
             else
-                problems_.push_back("--plug " + *spec + ": " + (error.empty() ? "a model is needed" : error));
+                problems_.push_back("--plug " + *request + ": " + (error.empty() ? "a model is needed" : error));
         } else if (auto dir = option_value(argc, argv, i, "--rig-dir", missing)) {
             requestedFolder_ = *dir;
         } else if (missing) {
@@ -211,10 +211,10 @@ bool SimulatedRig::setUp()
     writeServicesFile();
     linkBrowser();
 
-    for (const PlugSpec& spec : plugs_) {
-        const json answer = amps_.plug(spec);
+    for (const PlugRequest& request : plugs_) {
+        const json answer = amps_.plug(request);
         if (!answer.value("ok", false))
-            throw std::runtime_error("--plug " + spec.id + ": " + answer.value("error", std::string()));
+            throw std::runtime_error("--plug " + request.id + ": " + answer.value("error", std::string()));
     }
     channel_ = std::make_unique<ControlChannel>(
         controlSocket(), true, [this](const std::string& line) { return command(line); });
@@ -268,7 +268,7 @@ nlohmann::json SimulatedRig::answer(const RigCommand& request)
         [this](const auto& command) -> json {
             using Command = std::decay_t<decltype(command)>;
             if constexpr (std::is_same_v<Command, RigCommand::Plug>) {
-                return amps_.plug(command.spec);
+                return amps_.plug(command.request);
             } else if constexpr (std::is_same_v<Command, RigCommand::Unplug>) {
                 return amps_.unplug(command.id);
             } else if constexpr (std::is_same_v<Command, RigCommand::Silent>) {

@@ -140,7 +140,7 @@ private:
 
     bool idle_ = false;
     std::vector<std::string> problems_;
-    std::vector<PlugSpec> plugs_;
+    std::vector<PlugRequest> plugs_;
     std::filesystem::path requestedFolder_;
     std::filesystem::path folder_;
     bool ownsFolder_ = false;

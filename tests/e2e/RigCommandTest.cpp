@@ -22,7 +22,7 @@ std::string describe(const RigCommand& command)
         [](const auto& c) -> std::string {
             using C = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<C, RigCommand::Plug>) {
-                const PlugSpec& s = c.spec;
+                const PlugRequest& s = c.request;
                 return "plug " + s.id + (s.model ? " " + std::string(model_key(*s.model)) : "")
                     + (s.firmwareVersion ? " fw=" + *s.firmwareVersion : "")
                     + (s.bank == PresetFill::Factory ? " factory" : "") + (s.paced ? " paced" : "")
@@ -93,13 +93,13 @@ INSTANTIATE_TEST_SUITE_P(All, RigCommandLines,
 TEST(RigPlugWords, TheCommandLineFormUsesCommas)
 {
     std::string error;
-    const auto spec = parse_plug_words(split_words("second,vx40s,fw=2.0.1,,bank=factory", ","), error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->id, "second");
-    EXPECT_EQ(spec->model, AmpModel::BrantorVX40s);
-    EXPECT_EQ(spec->firmwareVersion, "2.0.1");
-    EXPECT_EQ(spec->bank, PresetFill::Factory);
-    EXPECT_FALSE(spec->updateMode);
+    const auto request = parse_plug_words(split_words("second,vx40s,fw=2.0.1,,bank=factory", ","), error);
+    ASSERT_TRUE(request) << error;
+    EXPECT_EQ(request->id, "second");
+    EXPECT_EQ(request->model, AmpModel::BrantorVX40s);
+    EXPECT_EQ(request->firmwareVersion, "2.0.1");
+    EXPECT_EQ(request->bank, PresetFill::Factory);
+    EXPECT_FALSE(request->updateMode);
 }
 
 } // namespace
