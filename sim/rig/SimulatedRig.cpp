@@ -108,7 +108,8 @@ SimulatedRig::SimulatedRig(int& argc, char** argv)
             else if (plug && plug->model)
                 plugs_.push_back(std::move(*plug));
             else
-                problems_.push_back("--plug " + *request + ": " + (error.empty() ? "a model is needed" : error));
+                problems_.push_back(
+                    "--plug " + *request + ": " + (error.empty() ? "a model is needed" : error));
         } else if (auto dir = option_value(argc, argv, i, "--rig-dir", missing)) {
             requestedFolder_ = *dir;
         } else if (missing) {
