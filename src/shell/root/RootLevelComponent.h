@@ -3,8 +3,10 @@
 
 #include "app/Navigation.h"
 #include "app/NodeState.h"
+#include "app/Settings.h"
 #include "app/XdgOpenLauncher.h"
 #include "device_types/AmpIndex.h"
+#include "device_types/Device.h"
 #include "dialogs/about/AboutWindow.h"
 #include "dialogs/about/ScrollingTextWindow.h"
 #include "dialogs/base/DialogComponentManager.h"
@@ -33,6 +35,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +61,9 @@ class App;
 //   folded only its 44-point header shows; opening it shrinks the navigation columns by 116.
 // The main area is meant to be at least 1280 x 768.
 //
-// Reacting to the view models (connection, prompts, reports) and the preset, device, firmware,
-// backup and account flows belong to the wiring (configureCallbacks and the flow operations, in
-// RootLevelFlows.cpp). The App must outlive the component. Message thread only.
+// Reacting to the view models (connection, prompts, reports) is the wiring (RootLevelWiring.cpp);
+// the preset actions are in RootLevelPresetFlows.cpp, the device, firmware, backup and account
+// dialogs in RootLevelDeviceFlows.cpp. The App must outlive the component. Message thread only.
 class RootLevelComponent : public TalsenComponent,
                            public juce::ApplicationCommandTarget,
                            public juce::DragAndDropContainer {
@@ -146,21 +151,65 @@ private:
     void buildLayouts();
     void viewChanged(Navigation::View view);
 
-    // --- The wiring and the flows (RootLevelFlows.cpp) ---
+    // --- The wiring (RootLevelWiring.cpp) ---
     // Connects the view models' properties and signals to views, dialogs and flows.
     void configureCallbacks();
-    void newPresetClicked();
-    void showChangeEffectDialog(const std::string& nodeId, const std::string& dspUnitId);
-    void showMustAuditionDialog();
+    // (wiring helpers)
+
+    // --- Preset actions and their dialogs (RootLevelPresetFlows.cpp) ---
+    using SlotAndName = std::function<void(interface::AmpIndex, std::string)>;
+    void saveButtonHandler(juce::Component& anchor);
     void showSavePopupMenu(juce::Component& anchor);
     void showOptionsPopupMenu(juce::Component& anchor);
-    void clearSlot(interface::AmpIndex slot);
+    void saveCurrentToAmp();
+    void renamePresetClicked();
     void showRenameDialog();
-    void pasteFromPresetClipboard();
+    void newPresetClicked();
+    void showNewDialog(SlotAndName create);
+    void showConfirmNewDialog(SlotAndName create, interface::AmpIndex slot, std::string name);
+    void showChangeAmpNewPresetDialog();
+    void showSaveAsDialog(const interface::AmpIndex& current, bool auditioning, SlotAndName save);
+    void showConfirmSaveAsDialog(
+        DialogFactory::Type kind, SlotAndName save, interface::AmpIndex slot, std::string name);
     void showDuplicateToAmpDialog();
+    void showDuplicateToAmpDialog(SlotAndName duplicate);
+    void pasteFromPresetClipboard();
+    void showConfirmOverwriteDialog(std::function<void()> paste, int count);
+    void clearSlot(const interface::AmpIndex& slot);
+    void showConfirmClearDialog(std::function<void(interface::AmpIndex)> clear, interface::AmpIndex slot);
+    void showConfirmSaveDirtyPreset(std::function<void()> afterSave, std::function<void()> afterDiscard);
+    void showMustAuditionDialog();
+    void showNavigateToFactoryPresetsDialog();
+    void showChangeEffectDialog(const std::string& nodeId, const std::string& dspUnitId);
+    void showBrowseForQaSlotDialog(std::size_t qaSlot);
+    void beginDragging(int row, const juce::MouseEvent& event);
+    void moveBefore(std::vector<int> rows, int target);
+    // (preset flow helpers)
+
+    // --- Device, firmware, backup and account dialogs (RootLevelDeviceFlows.cpp) ---
+    void showModal(const juce::String& message);
+    void showModal(
+        const juce::String& message, std::unique_ptr<juce::Drawable> icon, const juce::String& buttonText);
+    void showModalWithSubtitle(const juce::String& message, const juce::String& subtitle);
+    void showConnectionDialog();
+    void showSuccessDialog(const juce::String& message);
+    void showFailureDialog(const juce::String& title, const juce::String& message, std::exception_ptr error);
+    void showDestructiveConfirmationDialog(const Settings::Prompt& prompt, std::function<void()> action);
+    void showDisconnectedDialog();
+    void doDisconnectedCleanup();
+    void showBackupDialog();
+    void showFirmwareIsOldDialog();
+    void showFirmwareInstructionDialog();
+    void showConfirmUpdateFirmwareDialog();
+    void showTooManyFirmwareDevicesDialog();
+    void showAmpUnsupportedDialog(interface::Device family);
+    void showNoDeviceFoundDialog();
+    void showAppIsOldDialog();
+    void showLicensingWindow();
     void upgradeBundledFwClicked();
     void upgradeFwClicked();
-    void showLicensingWindow();
+    std::string firmwareMinVersion() const;
+    // (device flow helpers)
 
     App& app_;
     // Declared before the about window, which keeps a reference to it.
