@@ -76,6 +76,22 @@ protected:
         return root->isParentOf(&component);
     }
 
+    // The dialog on the overlay (the one last shown), or null.
+    DialogComponent* dialog() const { return root->dialogs().currentDialog().get(); }
+    // Whether the overlay shows a dialog of this kind now (the dialog's type as the factory made it).
+    template <typename Kind>
+    Kind* dialogAs() const
+    {
+        return root->dialogs().isShowing() ? dynamic_cast<Kind*>(dialog()) : nullptr;
+    }
+    // Ends the current dialog with `result`, as its buttons do, and runs what the flow does next.
+    void finish(int result)
+    {
+        ASSERT_NE(dialog(), nullptr);
+        dialog()->exitModalState(result);
+        pump_posted();
+    }
+
     // The backup and restore workflows' files, and whatever a test writes.
     qoru::testing::ScratchDirectory scratch { "vael-shell-root" };
     SimulatedUsb usb;
