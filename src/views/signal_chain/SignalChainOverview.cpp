@@ -2,9 +2,8 @@
 #include "views/signal_chain/SignalChainOverview.h"
 
 #include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
 #include "toolkit/spec/SignalChain.h"
-#include "views/bars/BarHelpers.h"
+#include "views/signal_chain/SectionMarks.h"
 
 #include <algorithm>
 
@@ -28,29 +27,11 @@ SignalChainOverview::SignalChainOverview(
     , ampBadge(spec::signal_chain::badge::amp_text)
     , postBadge(spec::signal_chain::badge::postfx_text)
 {
-    namespace info = spec::info;
     background.set(spec::global::background_color);
-    set_help_texts(*this, info::signal_chain_title, info::signal_chain_info);
-    set_help_texts(preZone, info::pre_fx_title, info::pre_fx_info);
-    set_help_texts(ampZone, info::amp_title, info::amp_info);
-    set_help_texts(postZone, info::post_fx_title, info::post_fx_info);
-    // The zones only carry texts: the info view finds them under the mouse, clicks pass through.
-    for (juce::Component* zone : { &preZone, &ampZone, &postZone }) {
-        zone->setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(*zone);
-    }
+    add_section_zones(*this, preZone, ampZone, postZone);
     addAndMakeVisible(landscape);
     setInterceptsMouseClicks(false, true);
-
-    connections_.emplace_back(preBadge.clicked().onClick.connect(
-        [this] { landscape.showStage(SignalChainComponent::Stage::pre); }));
-    connections_.emplace_back(ampBadge.clicked().onClick.connect(
-        [this] { landscape.showStage(SignalChainComponent::Stage::amp); }));
-    connections_.emplace_back(postBadge.clicked().onClick.connect(
-        [this] { landscape.showStage(SignalChainComponent::Stage::post); }));
-    addChildComponent(preBadge);
-    addChildComponent(ampBadge);
-    addChildComponent(postBadge);
+    add_section_badges(*this, landscape, preBadge, ampBadge, postBadge, false, connections_);
     connections_.emplace_back(
         landscape.centersChanged.connect([this](const SignalChainLandscape::Centers&) { layoutBadges(); }));
 }

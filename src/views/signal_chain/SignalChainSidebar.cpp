@@ -3,9 +3,8 @@
 
 #include "app/SignalChain.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/Info.h"
 #include "toolkit/spec/SignalChain.h"
-#include "views/bars/BarHelpers.h"
+#include "views/signal_chain/SectionMarks.h"
 
 namespace qoru::vael::ui {
 
@@ -29,18 +28,10 @@ SignalChainSidebar::SignalChainSidebar(
     , ampBadge(spec::signal_chain::badge::amp_text)
     , postBadge(spec::signal_chain::badge::postfx_text)
 {
-    namespace info = spec::info;
     namespace column = spec::signal_chain::portrait;
     border.set({ 0, 0, 0, 2 });
     borderColour.set(column::column_right_stroke_color);
-    set_help_texts(*this, info::signal_chain_title, info::signal_chain_info);
-    set_help_texts(preZone, info::pre_fx_title, info::pre_fx_info);
-    set_help_texts(ampZone, info::amp_title, info::amp_info);
-    set_help_texts(postZone, info::post_fx_title, info::post_fx_info);
-    for (juce::Component* zone : { &preZone, &ampZone, &postZone }) {
-        zone->setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(*zone);
-    }
+    add_section_zones(*this, preZone, ampZone, postZone);
 
     headerLabel.setFont(column::header_font());
     headerLabel.setColour(juce::Label::textColourId, column::header_font_color);
@@ -56,15 +47,7 @@ SignalChainSidebar::SignalChainSidebar(
     addAndMakeVisible(portrait);
     setInterceptsMouseClicks(false, true);
 
-    connections_.emplace_back(
-        preBadge.clicked().onClick.connect([this] { portrait.showStage(SignalChainComponent::Stage::pre); }));
-    connections_.emplace_back(
-        ampBadge.clicked().onClick.connect([this] { portrait.showStage(SignalChainComponent::Stage::amp); }));
-    connections_.emplace_back(postBadge.clicked().onClick.connect(
-        [this] { portrait.showStage(SignalChainComponent::Stage::post); }));
-    addAndMakeVisible(preBadge);
-    addAndMakeVisible(ampBadge);
-    addAndMakeVisible(postBadge);
+    add_section_badges(*this, portrait, preBadge, ampBadge, postBadge, true, connections_);
     // The portrait has rebuilt by the time this runs (it connected first): badges and zones follow
     // the new sections instead of keeping those of the preset shown at the last resize.
     connections_.emplace_back(signalChain_.active.connect([this](const SignalChain::Active&) { resized(); }));
