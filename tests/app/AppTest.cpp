@@ -10,6 +10,7 @@
 #include "MessageLoop.h"
 #include "PresetFixtures.h"
 #include "SimulatedUsb.h"
+#include "TestAccount.h"
 #include "amp/SimPresetBank.h"
 #include "app/BrowserLauncher.h"
 #include "cloud/ClientConfig.h"
@@ -49,24 +50,11 @@ using testing::AppTestEnvironment;
 using testing::LogWatch;
 using testing::pump_posted;
 using testing::pump_until;
+using testing::RedirectingBrowser;
 
 constexpr char app_quit[] = "App Quit";
 constexpr char quit_timed_out[] = "Failed to wait for disconnection on quit!";
 constexpr int firmwareCommand = 102; // the kind of the firmware-version request
-
-// The browser of the sign-in: asks the local sign-in page for its redirect, as a browser would.
-class RedirectingBrowser final : public BrowserLauncher {
-public:
-    bool open(const std::string& url) override
-    {
-        web::http::client::http_client client(url, connect::make_client_config());
-        const auto reply = client.request(web::http::methods::GET).get();
-        const auto location = reply.headers().find("Location");
-        redirect = location == reply.headers().end() ? std::string() : location->second;
-        return true;
-    }
-    std::string redirect;
-};
 
 // Whether and how a workflow's completion arrived: "" for success, else the error's text.
 struct Outcome {
@@ -117,11 +105,7 @@ protected:
         surroundings.connection.ackTimeout = 1500ms;
         surroundings.connection.restoreTimeout = 5s;
         surroundings.usbSources = [this] { return usb.makeSource(); };
-        surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-        auto redirecting = std::make_unique<RedirectingBrowser>();
-        browser = redirecting.get();
-        surroundings.account.browser = std::move(redirecting);
-        surroundings.account.warningBox = [](const std::string&, const std::string&) {};
+        surroundings.account = testing::headless_desktop(browser);
         surroundings.audioDevices = &audio;
         surroundings.transferFolder = scratch.path() / "transfers";
         app = std::make_unique<App>(std::move(surroundings));

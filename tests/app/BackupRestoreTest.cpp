@@ -10,6 +10,7 @@
 #include "AppTestEnvironment.h"
 #include "MessageLoop.h"
 #include "Recorders.h"
+#include "TestAccount.h"
 #include "app/BrowserLauncher.h"
 #include "app/TalsenConnect.h"
 #include "cloud/ClientConfig.h"
@@ -47,21 +48,8 @@ using testing::Counted;
 using testing::Emissions;
 using testing::pump_posted;
 using testing::pump_until;
+using testing::RedirectingBrowser;
 using Amp = sim::SimAmp::Plugged<sim::NormalModeAmp>;
-
-// The browser of the sign-in: asks the local sign-in page for its redirect, as a browser would.
-class RedirectingBrowser final : public BrowserLauncher {
-public:
-    bool open(const std::string& url) override
-    {
-        web::http::client::http_client client(url, connect::make_client_config());
-        const auto reply = client.request(web::http::methods::GET).get();
-        const auto location = reply.headers().find("Location");
-        redirect = location == reply.headers().end() ? std::string() : location->second;
-        return true;
-    }
-    std::string redirect;
-};
 
 // What the callbacks of one workflow call received: the error texts ("" for success), and whether
 // each came on the message thread.
@@ -155,13 +143,7 @@ public:
         cloud.productApi().clearRequests();
         backupOptions.folder = restoreOptions.folder = folder();
 
-        TalsenConnect::Desktop desktop;
-        desktop.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-        auto redirecting = std::make_unique<RedirectingBrowser>();
-        browser = redirecting.get();
-        desktop.browser = std::move(redirecting);
-        desktop.warningBox = [](const std::string&, const std::string&) {};
-        account = std::make_unique<TalsenConnect>(std::move(desktop));
+        account = std::make_unique<TalsenConnect>(testing::headless_desktop(browser));
     }
 
     void TearDown() override

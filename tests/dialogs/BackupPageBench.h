@@ -7,6 +7,7 @@
 #include "../platform/ScratchDirectory.h"
 #include "AppTestEnvironment.h"
 #include "SettingsBench.h"
+#include "TestAccount.h"
 #include "app/Backup.h"
 #include "app/Restore.h"
 #include "app/TalsenConnect.h"
@@ -21,20 +22,6 @@
 
 namespace qoru::vael::ui::testing {
 
-// Asks the local sign-in page for its redirect, as a browser would.
-class RedirectingBrowser final : public BrowserLauncher {
-public:
-    bool open(const std::string& url) override
-    {
-        web::http::client::http_client client(url, connect::make_client_config());
-        const auto reply = client.request(web::http::methods::GET).get();
-        const auto location = reply.headers().find("Location");
-        redirect = location == reply.headers().end() ? std::string() : location->second;
-        return true;
-    }
-    std::string redirect;
-};
-
 class BackupPageBench : public SettingsBench {
 protected:
     void SetUp() override
@@ -45,13 +32,7 @@ protected:
         cloud.setBackupPageSize(10);
         cloud.productApi().clearScripts();
         cloud.productApi().clearRequests();
-        TalsenConnect::Desktop desktop;
-        desktop.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-        auto redirecting = std::make_unique<RedirectingBrowser>();
-        browser = redirecting.get();
-        desktop.browser = std::move(redirecting);
-        desktop.warningBox = [](const std::string&, const std::string&) {};
-        account = std::make_unique<TalsenConnect>(std::move(desktop));
+        account = std::make_unique<TalsenConnect>(headless_desktop(browser));
     }
     // Derived fixtures release their pages first.
     void TearDown() override
