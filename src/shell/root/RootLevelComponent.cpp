@@ -208,12 +208,7 @@ void RootLevelComponent::selectEffectDetailFor(const NodeState& state)
 
 void RootLevelComponent::configureHeader(HeaderBarComponent& header)
 {
-    header.saveButton().onClick = [this, &header] {
-        if (app_.signalChain().saveAsRequired.value())
-            app_.signalChain().startSaveAsToAmp();
-        else
-            showSavePopupMenu(header.saveButton());
-    };
+    header.saveButton().onClick = [this, &header] { saveButtonHandler(header.saveButton()); };
     header.settingsButton().onClick = [this, &header] { showOptionsPopupMenu(header.settingsButton()); };
 }
 

@@ -185,6 +185,31 @@ private:
     void beginDragging(int row, const juce::MouseEvent& event);
     void moveBefore(std::vector<int> rows, int target);
     // (preset flow helpers)
+    // The tests of the preset flows reach the private flows through this.
+    friend class PresetFlowsAccess;
+    struct PendingSave;
+    // The items of the two popup menus, as they are when the menu opens.
+    std::vector<PopupMenuItem> savePopupItems();
+    std::vector<PopupMenuItem> optionsPopupItems();
+    // Opens the slot-and-name chooser of `kind` (save as, duplicate, new preset): Cancel ends the
+    // modal, Next hands over the ended dialog, the chosen slot, the name and whether the slot is
+    // empty; other results do nothing.
+    using SlotChosen = std::function<void(const std::shared_ptr<DialogComponent>& dialog,
+        interface::AmpIndex slot, std::string name, bool empty)>;
+    void showSlotChooser(DialogFactory::Type kind, SlotChosen next);
+    // Ends the modal unless the dialog that just ended has been replaced by another.
+    void endModalUnlessReplaced(const std::shared_ptr<DialogComponent>& ended);
+    // Pastes the clipboard from `start` on and tells the user what did not fit.
+    void pasteAt(interface::AmpIndex start);
+    // Saves the preset being edited and runs `afterSave` once the amplifier has saved it; not when
+    // it refuses (the user is told) or the connection goes.
+    void saveThen(std::function<void()> afterSave);
+    // The answer to the change-effect dialog of node `nodeId`.
+    void changeEffectEnded(int result, const std::string& nodeId);
+    // The rows a drag starting on `row` moves, in ascending order.
+    std::vector<int> draggedRows(int row) const;
+    // The save a continuation waits for (saveThen); null when none.
+    std::shared_ptr<PendingSave> pendingSave_;
 
     // --- Device, firmware, backup and account dialogs (RootLevelDeviceFlows.cpp) ---
     void showModal(const juce::String& message);

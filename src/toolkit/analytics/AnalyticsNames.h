@@ -59,8 +59,10 @@ inline constexpr char error_wq_logout[] = "Error - Talsen Connect Logout";
 inline constexpr char error_wq_url_launch[] = "Error - Talsen Connect URL Launch";
 
 // Property keys and values.
+inline constexpr char property_amp_name[] = "amp_name";
 inline constexpr char property_app_version[] = "app_version";
 inline constexpr char property_audition_mode[] = "audition_mode";
+inline constexpr char property_auto[] = "auto";
 inline constexpr char property_device_list[] = "device_list";
 inline constexpr char property_device_name[] = "device_name";
 inline constexpr char property_dialog[] = "dialog";

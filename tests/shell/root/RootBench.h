@@ -5,8 +5,11 @@
 // headless: an in-memory keychain, no browser, fixed audio device names.
 #include "../../platform/ScratchDirectory.h"
 #include "app/App.h"
+#include "app/ConnectedFacade.h"
 #include "app/MessageLoop.h"
+#include "app/PresetBank.h"
 #include "app/SimulatedUsb.h"
+#include "device/VaelDeviceBase.h"
 #include "hid/SimHidRegistry.h"
 #include "platform/FixedAudioDeviceNames.h"
 #include "platform/MemoryKeychainBackend.h"
@@ -43,12 +46,12 @@ protected:
         pump_posted();
     }
 
-    // A synchronised Brantor VX25 whose slot k holds factory preset k, its slot 0 shown.
-    sim::SimAmp::Plugged<sim::NormalModeAmp> connect()
+    // A synchronised Brantor VX25 (or `model`) whose slot k holds factory preset k, its slot 0 shown.
+    sim::SimAmp::Plugged<sim::NormalModeAmp> connect(sim::AmpModel model = sim::AmpModel::BrantorVX25)
     {
         sim::SimAmp::PlugOptions options;
         options.amp.presets = sim::PresetFill::Factory;
-        auto amp = usb.plug(sim::AmpModel::BrantorVX25, options);
+        auto amp = usb.plug(model, options);
         EXPECT_TRUE(pump_until([&] {
             auto& state = app->deviceState();
             return state.connected.value() && !state.synchronizing.value()
@@ -56,6 +59,33 @@ protected:
                 && app->devices().presetsForBank(PresetBank::Amp).items().size() == 60;
         }));
         return amp;
+    }
+
+    // The editor's amplifier preset list.
+    PresetListViewModel& ampList() const { return app->devices().presetsForBank(PresetBank::Amp); }
+
+    // Loads amplifier slot `slot` and waits until the editor shows it.
+    bool showSlot(int slot)
+    {
+        app->signalChain().loadPreset(slot);
+        return pump_until([&] {
+            return ampList().currentSlot() == slot && app->signalChain().ampIndex.value() == slot
+                && !app->signalChain().isStaged.value();
+        });
+    }
+
+    // Empties amplifier slot `slot` and waits until the editor's list shows it empty.
+    bool clearOnAmp(int slot)
+    {
+        const auto facade = connected_facade(app->connectionManager());
+        if (!facade)
+            return false;
+        facade->clearPreset(slot);
+        return pump_until([&] {
+            const auto& rows = ampList().items();
+            return rows.size() > static_cast<std::size_t>(slot)
+                && rows[static_cast<std::size_t>(slot)]->empty;
+        });
     }
 
     // Gives the root a main area of width x height (below the menu bar) and lays it out.
@@ -79,8 +109,7 @@ protected:
     // The dialog on the overlay (the one last shown), or null.
     DialogComponent* dialog() const { return root->dialogs().currentDialog().get(); }
     // Whether the overlay shows a dialog of this kind now (the dialog's type as the factory made it).
-    template <typename Kind>
-    Kind* dialogAs() const
+    template <typename Kind> Kind* dialogAs() const
     {
         return root->dialogs().isShowing() ? dynamic_cast<Kind*>(dialog()) : nullptr;
     }
