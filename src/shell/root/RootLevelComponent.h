@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/Liveness.h"
 #include "app/Navigation.h"
 #include "app/NodeState.h"
+#include "app/PresetListViewModel.h"
 #include "app/Settings.h"
 #include "app/XdgOpenLauncher.h"
 #include "device_types/AmpIndex.h"
 #include "device_types/Device.h"
+#include "device_types/ModalState.h"
 #include "dialogs/about/AboutWindow.h"
 #include "dialogs/about/ScrollingTextWindow.h"
 #include "dialogs/base/DialogComponentManager.h"
@@ -36,10 +39,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qoru::vael::ui {
@@ -155,6 +160,16 @@ private:
     // Connects the view models' properties and signals to views, dialogs and flows.
     void configureCallbacks();
     // (wiring helpers)
+    // The preset-list selection of a list's selectionChanged: loads or stages the first selected
+    // row at once for a click, 200 ms after the last change for the keyboard.
+    void presetListSelection(PresetListViewModel& list, const juce::SparseSet<int>& selection, bool act,
+        bool keyboard, interface::AmpIndex current, std::function<void(interface::AmpIndex)> action);
+    // The reaction to the amplifier's modal report.
+    void modalStateChanged(const interface::ModalState& state);
+    // The amplifier switch's key and the header reaction.
+    void amplifierShownChanged(bool shown);
+    // The must-audition reaction of the detail view and the signal chain.
+    void mustAudition();
 
     // --- Preset actions and their dialogs (RootLevelPresetFlows.cpp) ---
     using SlotAndName = std::function<void(interface::AmpIndex, std::string)>;
@@ -235,6 +250,30 @@ private:
     void upgradeFwClicked();
     std::string firmwareMinVersion() const;
     // (device flow helpers)
+    // Shows `dialog` on the overlay unless a firmware update is writing to an amplifier: its
+    // progress dialog is never replaced (a replacing dialog that hides the overlay would stop the
+    // update). Dropped dialogs are logged.
+    void present(
+        std::shared_ptr<DialogComponent> dialog, DialogComponentManager::Callback done, bool hideWhenDone);
+    // Dismisses the popup menus and ends the current dialog, except the progress dialog of a
+    // firmware update that is writing.
+    void endModal();
+    void openSupportPage();
+    // Disconnects the amplifier on a thread of its own (the disconnection may wait for the
+    // amplifier's acknowledgement time-out), then posts `then` to the message thread.
+    void disconnectThenPost(std::function<void()> then);
+    // "Firmware Update Failed" and the native warning box for an update that could not start.
+    void firmwareUpdateNotStarted(const std::string& reason);
+    // The update from a firmware file the user chose: the file and the amplifier are checked
+    // before the update starts.
+    void upgradeFwFromFile(const juce::File& file);
+    // The firmware file that the update writes from; kept until the next file update.
+    std::vector<std::uint8_t> firmwareFileImage_;
+    // Posts to the message thread while this component lives.
+    Liveness liveness_;
+    const Liveness::Poster poster_ = liveness_.poster();
+    // The disconnection of an amplifier whose firmware does not fit; joined before the rest goes.
+    std::jthread disconnection_;
 
     App& app_;
     // Declared before the about window, which keeps a reference to it.

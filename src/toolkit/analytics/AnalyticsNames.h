@@ -14,6 +14,7 @@ inline constexpr char event_app_resume[] = "App Resumed";
 inline constexpr char event_audition[] = "Factory Preset Auditioned";
 inline constexpr char event_auto_audition[] = "Auto Audition Toggled";
 inline constexpr char event_backup_complete[] = "Backup Completed";
+inline constexpr char event_backup_fail[] = "Backup Failed";
 inline constexpr char event_backup_start[] = "Backup Started";
 inline constexpr char event_delete_account[] = "Delete Account Clicked";
 inline constexpr char event_device_available[] = "Available Devices Changed";
@@ -43,6 +44,7 @@ inline constexpr char event_qa_slot_swap[] = "Footswitch Quick Access Slot Swapp
 inline constexpr char event_register_amp[] = "Register Amp Clicked";
 inline constexpr char event_rescan[] = "Rescan Clicked";
 inline constexpr char event_restore_complete[] = "Restore Completed";
+inline constexpr char event_restore_fail[] = "Restore Failed";
 inline constexpr char event_restore_start[] = "Restore Started";
 inline constexpr char event_tuner_activate[] = "Tuner Activated";
 inline constexpr char event_tuner_deactivate[] = "Tuner Deactivated";
@@ -89,5 +91,6 @@ inline constexpr char property_state[] = "state";
 inline constexpr char screen_detail_view[] = "Detail View";
 inline constexpr char screen_factory_presets[] = "Factory Presets";
 inline constexpr char screen_my_amp[] = "My Amp Presets";
+inline constexpr char screen_settings[] = "Settings";
 
 } // namespace qoru::vael::ui::analytics

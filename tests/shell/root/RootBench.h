@@ -14,6 +14,7 @@
 #include "platform/FixedAudioDeviceNames.h"
 #include "platform/MemoryKeychainBackend.h"
 #include "shell/root/RootLevelComponent.h"
+#include "toolkit/controls/AttributedLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,14 @@
 #include <memory>
 
 namespace qoru::vael::ui::testing {
+
+// A list selection of the given rows.
+template <typename... Rows> juce::SparseSet<int> rows(Rows... selected)
+{
+    juce::SparseSet<int> set;
+    (set.addRange({ selected, selected + 1 }), ...);
+    return set;
+}
 
 class RootBench : public ::testing::Test {
 protected:
@@ -112,6 +121,32 @@ protected:
     template <typename Kind> Kind* dialogAs() const
     {
         return root->dialogs().isShowing() ? dynamic_cast<Kind*>(dialog()) : nullptr;
+    }
+    // Every text the overlay's dialog shows now (labels, text fields, buttons), one per line in
+    // child order; empty when the overlay shows none.
+    juce::String dialogText() const
+    {
+        if (!root->dialogs().isShowing() || dialog() == nullptr)
+            return {};
+        juce::StringArray texts;
+        collectTexts(*dialog(), texts);
+        return texts.joinIntoString("\n");
+    }
+    static void collectTexts(const juce::Component& component, juce::StringArray& texts)
+    {
+        if (!component.isVisible())
+            return;
+        if (auto* label = dynamic_cast<const juce::Label*>(&component))
+            texts.add(label->getText());
+        else if (auto* editor = dynamic_cast<const juce::TextEditor*>(&component))
+            texts.add(editor->getText());
+        else if (auto* rich = dynamic_cast<const AttributedLabel*>(&component))
+            texts.add(rich->getText().getText());
+        else if (auto* button = dynamic_cast<const juce::Button*>(&component))
+            texts.add(button->getButtonText());
+        for (auto* child : component.getChildren())
+            collectTexts(*child, texts);
+        texts.removeEmptyStrings();
     }
     // Ends the current dialog with `result`, as its buttons do, and runs what the flow does next.
     void finish(int result)

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The root component's reactions to the view models on a simulated amplifier: the dialogs of a
+// connection, the amplifier's modal reports, the delayed loading of a keyboard selection in the
+// preset lists.
+#include "RootBench.h"
+
+#include "toolkit/spec/Connection.h"
+#include "toolkit/spec/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace qoru::vael::ui {
+namespace {
+
+using testing::pump_posted;
+using testing::pump_until;
+using Type = interface::ModalState::Type;
+
+using Wiring = testing::RootBench;
+
+// What the overlay showed at each step of a connection, read right after the root reacted.
+TEST_F(Wiring, AConnectionShowsConnectingThenSyncingThenConnected)
+{
+    auto& state = app->deviceState();
+    std::vector<juce::String> seen;
+    auto note = [&] { seen.push_back(dialogText()); };
+    // Connected after the root's own reactions, so each sees what the root made of the change.
+    ScopedConnection onConnected = state.connected.connect([&](const bool& v) {
+        if (v)
+            note();
+    });
+    ScopedConnection onModal = state.modalState.connect([&](const interface::ModalState& m) {
+        if (m.begin && m.type == Type::SyncBegin)
+            note();
+    });
+    ScopedConnection onSynchronized = state.synchronizing.connect([&](const bool& v) {
+        if (!v && state.connected.value())
+            note();
+    });
+
+    const auto amp = connect();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].contains("Connecting...")) << seen[0];
+    EXPECT_TRUE(seen[1].contains("Syncing...")) << seen[1];
+    EXPECT_TRUE(seen[2].contains("Connected")) << seen[2];
+    // The overview takes the amplifier's place and comes back with the chain.
+    EXPECT_TRUE(root->amplifierSwitch().current.value());
+    EXPECT_TRUE(root->overviewHeader().isEnabled());
+    ASSERT_TRUE(pump_until([&] { return root->overview().isVisible(); }));
+}
+
+TEST_F(Wiring, AnAmplifierWithFirmwareTooOldGetsNoSuccessDialog)
+{
+    bool succeeded = false;
+    ScopedConnection onSynchronized = app->deviceState().synchronizing.connect(
+        [&](const bool& v) { succeeded = succeeded || (!v && dialogText().contains("Connected")); });
+
+    sim::SimAmp::PlugOptions options;
+    options.amp.firmwareVersion = "1.0.0";
+    const auto amp = usb.plug(sim::AmpModel::BrantorVX25, options);
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains(spec::connection::amp_update_title); }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(app->deviceState().connected.value());
+    // Neither the disconnection dialog: the firmware dialog stays.
+    ASSERT_TRUE(pump_posted());
+    EXPECT_TRUE(dialogText().contains(spec::connection::amp_update_title));
+}
+
+// --- The amplifier's modal reports ---
+
+struct ModalCase {
+    const char* name;
+    interface::ModalState report;
+    // A text the overlay shows afterwards; empty: it shows nothing.
+    const char* shown;
+};
+
+class ModalReaction : public testing::RootBench, public ::testing::WithParamInterface<ModalCase> { };
+
+TEST_P(ModalReaction, ShowsOrEndsTheBusyDialog)
+{
+    // A busy report first, so that an end has something to end.
+    app->deviceState().modalState.set({ true, Type::BusyBegin });
+    ASSERT_TRUE(dialogText().contains("Syncing..."));
+
+    app->deviceState().modalState.set(GetParam().report);
+    ASSERT_TRUE(pump_posted());
+    const juce::String shown = GetParam().shown;
+    if (shown.isEmpty())
+        EXPECT_EQ(dialogText().toStdString(), "");
+    else
+        EXPECT_TRUE(dialogText().contains(shown)) << dialogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ModalReaction,
+    ::testing::Values(ModalCase { "SyncBegin", { true, Type::SyncBegin }, "Syncing..." },
+        ModalCase { "BackupBegin", { true, Type::BackupBegin }, spec::settings::backup_dialog_title },
+        // The restore workflow shows its own: the busy dialog stays.
+        ModalCase { "RestoreBegin", { true, Type::RestoreBegin }, "Syncing..." },
+        ModalCase { "TunerEnable", { true, Type::TunerEnable }, "Tuner is active!" },
+        ModalCase { "FactoryRestoreBegin", { true, Type::FactoryRestoreBegin },
+            spec::settings::restore_dialog_title },
+        ModalCase { "SyncEndLeavesIt", { false, Type::SyncEnd }, "Syncing..." },
+        ModalCase { "BackupEndLeavesIt", { false, Type::BackupEnd }, "Syncing..." },
+        ModalCase { "RestoreEndLeavesIt", { false, Type::RestoreEnd }, "Syncing..." },
+        ModalCase { "FactoryRestoreEndLeavesIt", { false, Type::FactoryRestoreEnd }, "Syncing..." },
+        ModalCase { "TunerDisableEndsIt", { false, Type::TunerDisable }, "" },
+        ModalCase { "BusyEndEndsIt", { false, Type::BusyEnd }, "" }),
+    [](const ::testing::TestParamInfo<ModalCase>& param) { return param.param.name; });
+
+TEST_F(Wiring, TheBackupModalCarriesItsSubtitleAndTheTunerModalItsButton)
+{
+    app->deviceState().modalState.set({ true, Type::BackupBegin });
+    EXPECT_TRUE(dialogText().contains(spec::settings::operation_dialog_subtitle)) << dialogText();
+    app->deviceState().modalState.set({ true, Type::TunerEnable });
+    EXPECT_TRUE(dialogText().contains("Deactivate")) << dialogText();
+}
+
+// --- Keyboard selections in the preset lists ---
+
+int loads(const sim::NormalModeAmp& amp)
+{
+    const auto kinds = amp.receivedKinds();
+    return static_cast<int>(std::count(kinds.begin(), kinds.end(), 33));
+}
+
+TEST_F(Wiring, AHeldArrowLoadsOnlyTheRowWhereItStops)
+{
+    const auto amp = connect();
+    auto& list = app->devices().presetsForBank(PresetBank::Amp);
+    const int before = loads(*amp.amp);
+
+    list.setSelectionChangeIsFromKeyboard(true);
+    for (int row = 1; row <= 6; ++row)
+        list.selection(testing::rows(row));
+    list.setSelectionChangeIsFromKeyboard(false);
+    EXPECT_TRUE(list.selectionPending.value());
+    EXPECT_EQ(loads(*amp.amp), before);
+
+    ASSERT_TRUE(pump_until([&] { return app->signalChain().ampIndex.value() == interface::AmpIndex(6); }));
+    EXPECT_FALSE(list.selectionPending.value());
+    EXPECT_FALSE(root->debouncer().isTimerRunning());
+    EXPECT_EQ(loads(*amp.amp), before + 1);
+    EXPECT_EQ(amp.amp->currentSlot(), 6);
+}
+
+TEST_F(Wiring, AClickLoadsAtOnceAndCancelsAPendingKeyboardLoad)
+{
+    const auto amp = connect();
+    auto& list = app->devices().presetsForBank(PresetBank::Amp);
+    const int before = loads(*amp.amp);
+
+    list.setSelectionChangeIsFromKeyboard(true);
+    list.selection(testing::rows(3));
+    list.setSelectionChangeIsFromKeyboard(false);
+    ASSERT_TRUE(root->debouncer().isTimerRunning());
+
+    list.selection(testing::rows(7));
+    EXPECT_FALSE(root->debouncer().isTimerRunning());
+    EXPECT_FALSE(list.selectionPending.value());
+    ASSERT_TRUE(pump_until([&] { return app->signalChain().ampIndex.value() == interface::AmpIndex(7); }));
+    EXPECT_EQ(loads(*amp.amp), before + 1);
+}
+
+TEST_F(Wiring, AMultipleSelectionAroundTheCurrentPresetLoadsNothing)
+{
+    const auto amp = connect();
+    auto& list = app->devices().presetsForBank(PresetBank::Amp);
+    const int before = loads(*amp.amp);
+
+    list.selection(testing::rows(0, 1, 2));
+    ASSERT_TRUE(pump_posted());
+    EXPECT_EQ(loads(*amp.amp), before);
+    // Two rows, neither current: the first loads.
+    list.selection(testing::rows(4, 5));
+    ASSERT_TRUE(pump_until([&] { return app->signalChain().ampIndex.value() == interface::AmpIndex(4); }));
+    EXPECT_EQ(loads(*amp.amp), before + 1);
+}
+
+} // namespace
+} // namespace qoru::vael::ui
