@@ -52,3 +52,66 @@ TEST_F(RootSheet, PaintsTheThreeViewsOnASimulatedAmplifier)
 
 } // namespace
 } // namespace qoru::vael::ui
+
+namespace qoru::vael::ui {
+namespace {
+
+// Not a check: the dialogs the root's flows open, over the window as the user sees them, painted
+// into gallery/shell_root_dialog_*.png (and _2x).
+TEST_F(RootSheet, PaintsTheDeviceDialogsOverTheWindow)
+{
+    constexpr int width = 1280;
+    constexpr int height = 768 + RootLevelComponent::menuBarHeight;
+    layOut(1280, 768);
+    auto shoot = [&](const juce::String& name, const juce::String& caption) {
+        // The overlay fades in: shoot it when it has.
+        ASSERT_TRUE(pump_until([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+        testing::ViewSheet sheet(width + 32, height + 56);
+        sheet.snapshot(*root, { 16, 12 }, caption);
+        EXPECT_TRUE(sheet.write(name));
+    };
+
+    auto amp = connect();
+    ASSERT_TRUE(pump_until([&] { return root->overview().isVisible(); }));
+    auto& state = app->deviceState();
+    state.synchronizing.set(true);
+    state.synchronizing.set(false);
+    shoot("shell_root_dialog_connected", "the end of synchronisation: \"Connected\" over the overview");
+
+    state.modalState.set({ true, interface::ModalState::Type::TunerEnable });
+    ASSERT_TRUE(pump_posted());
+    shoot("shell_root_dialog_tuner", "the amplifier's tuner is on");
+    state.modalState.set({ false, interface::ModalState::Type::TunerDisable });
+
+    app->backup().backupFinished(
+        std::make_exception_ptr(std::runtime_error("The amplifier stopped answering.")));
+    ASSERT_TRUE(pump_posted());
+    shoot("shell_root_dialog_failure", "a failed backup, with the exception's text");
+
+    usb.unplug(amp);
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains("Disconnected"); }));
+    shoot("shell_root_dialog_disconnected", "the amplifier was unplugged");
+
+    sim::SimAmp::PlugOptions old;
+    old.amp.firmwareVersion = "1.0.0";
+    const auto oldAmp = usb.plug(sim::AmpModel::BrantorVX25, old);
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains("Amp Update Required"); }));
+    shoot("shell_root_dialog_amp_update", "an amplifier with firmware 1.0.0");
+    finish(DialogComponent::Confirm);
+    shoot("shell_root_dialog_instructions", "after Next: how to start the amplifier in firmware mode");
+    finish(DialogComponent::Alternate);
+
+    app->settings().showLicensing();
+    ASSERT_TRUE(pump_posted());
+    ScrollingTextWindow* licensing = nullptr;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<ScrollingTextWindow*>(juce::TopLevelWindow::getTopLevelWindow(i)))
+            licensing = window;
+    ASSERT_NE(licensing, nullptr);
+    testing::ViewSheet sheet(licensing->getWidth() + 32, licensing->getHeight() + 56);
+    sheet.snapshot(*licensing, { 16, 12 }, "the licensing window from the settings footer");
+    EXPECT_TRUE(sheet.write("shell_root_dialog_licensing"));
+}
+
+} // namespace
+} // namespace qoru::vael::ui
