@@ -56,6 +56,8 @@ protected:
     }
 
     // A synchronised Brantor VX25 (or `model`) whose slot k holds factory preset k, its slot 0 shown.
+    // The connection's "Connected" dialog (which would close itself after a while) is closed, as a
+    // click on it does, so a test starts with no dialog.
     sim::SimAmp::Plugged<sim::NormalModeAmp> connect(sim::AmpModel model = sim::AmpModel::BrantorVX25)
     {
         sim::SimAmp::PlugOptions options;
@@ -67,6 +69,10 @@ protected:
                 && app->signalChain().canEdit.value()
                 && app->devices().presetsForBank(PresetBank::Amp).items().size() == 60;
         }));
+        if (root->dialogs().isShowing() && dialog() != nullptr) {
+            dialog()->exitModalState(DialogComponent::Cancel);
+            EXPECT_TRUE(pump_until([&] { return !root->dialogs().isShowing(); }));
+        }
         return amp;
     }
 
