@@ -4,6 +4,7 @@
 // preset lists.
 #include "RootBench.h"
 
+#include "dialogs/preset/BackupDialogComponent.h"
 #include "toolkit/spec/Connection.h"
 #include "toolkit/spec/Settings.h"
 
@@ -178,6 +179,62 @@ TEST_F(Wiring, AMultipleSelectionAroundTheCurrentPresetLoadsNothing)
     list.selection(testing::rows(4, 5));
     ASSERT_TRUE(pump_until([&] { return app->signalChain().ampIndex.value() == interface::AmpIndex(4); }));
     EXPECT_EQ(loads(*amp.amp), before + 1);
+}
+
+// --- Backup, bank and view reactions ---
+
+TEST_F(Wiring, ABackupWithUnsavedEditsAsksFirstAndDiscardingLeadsToTheName)
+{
+    const auto amp = connect();
+    app->signalChain().isDirty.set(true);
+    app->backup().startBackup();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialogAs<BackupDialogComponent>(), nullptr);
+    finish(DialogComponent::Cancel);
+    EXPECT_FALSE(root->dialogs().isShowing());
+
+    app->backup().startBackup();
+    finish(DialogComponent::Alternate);
+    EXPECT_NE(dialogAs<BackupDialogComponent>(), nullptr);
+
+    // Without edits the name comes at once.
+    finish(DialogComponent::Cancel);
+    app->signalChain().isDirty.set(false);
+    app->backup().startBackup();
+    EXPECT_NE(dialogAs<BackupDialogComponent>(), nullptr);
+}
+
+TEST_F(Wiring, UnsavedEditsKeepAConnectedAmplifierFromTheFactoryPresets)
+{
+    const auto amp = connect();
+    auto& devices = app->devices();
+    app->signalChain().isDirty.set(true);
+    EXPECT_FALSE(devices.shouldSelectedRowsChange(static_cast<int>(PresetBank::Factory)));
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_TRUE(devices.shouldSelectedRowsChange(static_cast<int>(PresetBank::Amp)));
+    app->signalChain().isDirty.set(false);
+    EXPECT_TRUE(devices.shouldSelectedRowsChange(static_cast<int>(PresetBank::Factory)));
+}
+
+TEST_F(Wiring, UnpluggingInTheDetailViewReturnsToTheOverview)
+{
+    const auto amp = connect();
+    app->nav().view.set(Navigation::View::effectDetail);
+    usb.unplug(amp);
+    ASSERT_TRUE(pump_until([&] { return !app->deviceState().connected.value(); }));
+    EXPECT_EQ(app->nav().view.value(), Navigation::View::overview);
+    EXPECT_FALSE(root->amplifierSwitch().current.value());
+    EXPECT_FALSE(root->overviewHeader().isEnabled());
+}
+
+TEST_F(Wiring, ARescanThatFindsNothingSaysSoAndReturnsToTheAmplifierPresets)
+{
+    app->devices().bank.set(PresetBank::Factory);
+    EXPECT_TRUE(root->amplifierSwitch().current.value());
+    EXPECT_FALSE(app->deviceState().rescan());
+    EXPECT_TRUE(dialogText().contains(spec::connection::no_amp_title)) << dialogText();
+    EXPECT_EQ(app->devices().bank.value(), PresetBank::Amp);
+    EXPECT_FALSE(root->amplifierSwitch().current.value());
 }
 
 } // namespace
