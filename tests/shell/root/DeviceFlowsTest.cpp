@@ -159,6 +159,19 @@ TEST_F(DeviceFlows, ADestructivePromptRunsItsActionOnlyOnConfirm)
     EXPECT_EQ(ran, 1);
 }
 
+// This build carries no firmware images: the offered update says so instead of starting.
+TEST_F(DeviceFlows, AnAmplifierInFirmwareModeIsOfferedTheUpdateAndToldWhenThereIsNoImage)
+{
+    const auto target = usb.plugFirmwareUpdate(sim::AmpModel::BrantorVX25);
+    ASSERT_TRUE(pump_until([&] { return root->dialogs().isShowing() && dialog() != nullptr; }));
+    const auto offer = root->dialogs().currentDialog();
+    finish(DialogComponent::Confirm);
+    EXPECT_NE(root->dialogs().currentDialog(), offer);
+    EXPECT_TRUE(dialogText().contains("Update Failed")) << dialogText();
+    EXPECT_TRUE(dialogText().contains("carries no firmware for the Brantor VX25")) << dialogText();
+    EXPECT_FALSE(root->firmwareUpdateBusy());
+}
+
 // --- A firmware update under way ---
 
 // While the flasher writes, what the wiring would end or replace the progress dialog with leaves
