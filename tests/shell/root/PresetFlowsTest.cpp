@@ -71,9 +71,6 @@ protected:
     {
         RootBench::SetUp();
         amp = connect();
-        // The connection ends with its success dialog; the flows start from the window without it.
-        root->dialogs().exitModal();
-        ASSERT_TRUE(pump_until([&] { return !root->dialogs().isShowing(); }));
         flows = std::make_unique<PresetFlowsAccess>(*root);
     }
     void TearDown() override
