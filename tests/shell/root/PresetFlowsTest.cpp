@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preset actions of the root component on a simulated Brantor VX25: the dialogs each flow
 // opens, what each answer writes to the amplifier, the analytics events, the popup menus.
+#include "PresetFlowsAccess.h"
 #include "RootBench.h"
 
 #include "../../app/AppTestEnvironment.h"
@@ -18,44 +19,6 @@
 #include <vector>
 
 namespace qoru::vael::ui {
-
-// Reaches the private flows of the root, as the header buttons, the commands and the wiring do.
-class PresetFlowsAccess {
-public:
-    using SlotAndName = std::function<void(interface::AmpIndex, std::string)>;
-
-    explicit PresetFlowsAccess(RootLevelComponent& root)
-        : root_(root)
-    {
-    }
-
-    void saveAs(interface::AmpIndex current, bool auditioning, SlotAndName save)
-    {
-        root_.showSaveAsDialog(current, auditioning, std::move(save));
-    }
-    void newPreset() { root_.newPresetClicked(); }
-    void duplicate() { root_.showDuplicateToAmpDialog(); }
-    void paste() { root_.pasteFromPresetClipboard(); }
-    void clear(interface::AmpIndex slot) { root_.clearSlot(slot); }
-    void saveOrDiscard(std::function<void()> afterSave, std::function<void()> afterDiscard)
-    {
-        root_.showConfirmSaveDirtyPreset(std::move(afterSave), std::move(afterDiscard));
-    }
-    void toFactoryPresets() { root_.showNavigateToFactoryPresetsDialog(); }
-    bool waitingForSave() const { return root_.pendingSave_ != nullptr; }
-    void changeEffect(const std::string& nodeId, const std::string& unitId)
-    {
-        root_.showChangeEffectDialog(nodeId, unitId);
-    }
-    void browseQaSlot(std::size_t slot) { root_.showBrowseForQaSlotDialog(slot); }
-    std::vector<int> draggedRows(int row) const { return root_.draggedRows(row); }
-    void moveBefore(std::vector<int> rows, int target) { root_.moveBefore(std::move(rows), target); }
-    std::vector<PopupMenuItem> saveMenu() { return root_.savePopupItems(); }
-    std::vector<PopupMenuItem> optionsMenu() { return root_.optionsPopupItems(); }
-
-private:
-    RootLevelComponent& root_;
-};
 
 namespace {
 
