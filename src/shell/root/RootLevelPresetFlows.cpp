@@ -34,6 +34,8 @@ namespace {
 
 using Result = DialogComponent::Action;
 
+constexpr char pasteTitle[] = "Paste Preset";
+
 void track(const char* event, const std::map<std::string, std::string>& properties = {})
 {
     analytics::VaelAnalytics::instance().track(event, properties);
@@ -325,8 +327,28 @@ void RootLevelComponent::pasteAt(interface::AmpIndex start)
 {
     const auto result = app_.presetClipboard().paste(start);
     const auto total = static_cast<int>(app_.devices().presetsForBank(PresetBank::Amp).items().size());
-    if (const auto shortfall = paste_shortfall(result, total); !shortfall.empty())
-        showFailureDialog("Paste Preset", shortfall, nullptr);
+    auto shortfall = paste_shortfall(result, total);
+    pasteNotice_.disconnect();
+    if (shortfall.empty())
+        return;
+    if (result.written == 0) {
+        showFailureDialog(pasteTitle, shortfall, nullptr);
+        return;
+    }
+    // The amplifier writes the presets inside a busy modal, whose end closes the dialog on the
+    // overlay: the notice follows that end.
+    auto& state = app_.deviceState();
+    pasteNotice_ = state.modalState.connect(
+        [this, shortfall = std::move(shortfall)](const interface::ModalState& modal) {
+            if (modal.begin)
+                return;
+            pasteNotice_.disconnect();
+            showFailureDialog(pasteTitle, shortfall, nullptr);
+        });
+    pasteNoticeDropped_ = state.connected.connect([this](const bool& connected) {
+        if (!connected)
+            pasteNotice_.disconnect();
+    });
 }
 
 void RootLevelComponent::showConfirmOverwriteDialog(std::function<void()> paste, int count)

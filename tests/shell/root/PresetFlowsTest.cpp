@@ -167,6 +167,12 @@ TEST_P(PasteTable, ChecksTheSlotsItWritesAndNoOthers)
         EXPECT_TRUE(pump_until([&] { return nameOnAmp(c.written[i]) == copied[i]; }))
             << "slot " << c.written[i];
     EXPECT_EQ(document(0), first) << "nothing wraps round to the first slot";
+    // What did not fit is told.
+    if (c.copied.size() > c.written.size())
+        EXPECT_TRUE(pump_until([&] { return dialogText().contains("1 preset did not fit after slot 60"); }))
+            << dialogText();
+    else
+        EXPECT_FALSE(dialogText().contains("did not fit")) << dialogText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboards, PasteTable,
@@ -188,6 +194,7 @@ TEST_F(PresetFlows, ThreePastedIntoTheLastTwoEmptySlotsAskNothingAndWriteTwo)
     flows->paste();
     EXPECT_TRUE(pump_until([&] { return !emptyOnAmp(58) && !emptyOnAmp(59); }));
     EXPECT_EQ(document(0), first);
+    EXPECT_TRUE(pump_until([&] { return dialogText().contains("Paste Preset"); })) << dialogText();
 }
 
 // --- New, duplicate, clear: what reaches the amplifier and what is tracked ---
@@ -262,8 +269,9 @@ TEST_F(PresetFlows, ClearNamesTheSlotsPresetAndEmptiesItOnlyWhenConfirmed)
     EXPECT_EQ(trackedCount(analytics::event_preset_clear), cleared + 1);
     EXPECT_FALSE(name.empty());
 
+    const auto* shown = dialog();
     flows->clear(-1);
-    EXPECT_FALSE(root->dialogs().isShowing()) << "no slot, nothing to ask";
+    EXPECT_EQ(dialog(), shown) << "no slot, nothing to ask";
 }
 
 // --- Reordering ---
@@ -446,6 +454,7 @@ TEST_F(PresetFlows, SaveOrDiscardRefusedByTheAmplifierGoesNoFurther)
     finish(DialogComponent::Confirm);
     EXPECT_TRUE(pump_until([&] { return !flows->waitingForSave(); }));
     ASSERT_TRUE(pump_posted());
+    EXPECT_TRUE(dialogText().contains("Save Failed")) << dialogText();
     EXPECT_EQ(saved, 0);
     EXPECT_TRUE(app->signalChain().isDirty.value());
 }
