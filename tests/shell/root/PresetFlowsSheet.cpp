@@ -86,7 +86,10 @@ TEST_F(PresetFlowsSheet, PaintsThePresetDialogsOverTheRoot)
     ASSERT_TRUE(showSlot(58));
     flows.paste();
     shoot("shell_root_flow_paste_overwrite", "Paste of three presets at slot 59: the overwrite question");
-    close(DialogComponent::Cancel);
+    finish(DialogComponent::Confirm);
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains("did not fit"); }));
+    shoot("shell_root_flow_paste_notice", "After the paste: what did not fit after slot 60");
+    close(DialogComponent::Confirm);
     ASSERT_TRUE(showSlot(0));
 
     const auto unit
