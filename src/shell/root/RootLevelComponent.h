@@ -256,8 +256,8 @@ private:
     // Shows `dialog` on the overlay unless a firmware update is writing to an amplifier: its
     // progress dialog is never replaced (a replacing dialog that hides the overlay would stop the
     // update). Dropped dialogs are logged.
-    void present(
-        std::shared_ptr<DialogComponent> dialog, DialogComponentManager::Callback done, bool hideWhenDone);
+    void present(std::shared_ptr<DialogComponent> dialog, DialogComponentManager::Callback done,
+        bool hideWhenDone = true);
     // Dismisses the popup menus and ends the current dialog, except the progress dialog of a
     // firmware update that is writing.
     void endModal();

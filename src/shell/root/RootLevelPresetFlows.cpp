@@ -139,11 +139,11 @@ void RootLevelComponent::renamePresetClicked()
 
 void RootLevelComponent::showRenameDialog()
 {
-    dialogs_.showDialog(
+    present(
         dialogFactory_.create(DialogFactory::Rename),
         [this](int result, std::shared_ptr<DialogComponent> dialog) {
             if (result == Result::Cancel) {
-                dialogs_.exitModal();
+                endModal();
                 return;
             }
             if (result != Result::Confirm)
@@ -153,7 +153,7 @@ void RootLevelComponent::showRenameDialog()
                 facade->renamePreset(app_.signalChain().ampIndex.value(), rename->presetName());
                 track(analytics::event_preset_rename);
             }
-            dialogs_.exitModal();
+            endModal();
         },
         false);
 }
@@ -175,16 +175,16 @@ void RootLevelComponent::newPresetClicked()
 void RootLevelComponent::endModalUnlessReplaced(const std::shared_ptr<DialogComponent>& ended)
 {
     if (dialogs_.currentDialog() == ended)
-        dialogs_.exitModal();
+        endModal();
 }
 
 void RootLevelComponent::showSlotChooser(DialogFactory::Type kind, SlotChosen next)
 {
-    dialogs_.showDialog(
+    present(
         dialogFactory_.create(kind),
         [this, next = std::move(next)](int result, std::shared_ptr<DialogComponent> dialog) {
             if (result == Result::Cancel) {
-                dialogs_.exitModal();
+                endModal();
                 return;
             }
             const auto chosen = std::dynamic_pointer_cast<SaveAsDialogComponent>(dialog);
@@ -210,12 +210,12 @@ void RootLevelComponent::showNewDialog(SlotAndName create)
 
 void RootLevelComponent::showConfirmNewDialog(SlotAndName create, interface::AmpIndex slot, std::string name)
 {
-    dialogs_.showDialog(
+    present(
         dialogFactory_.create(DialogFactory::NewPresetOverwrite),
         [this, create = std::move(create), slot, name = std::move(name)](
             int result, std::shared_ptr<DialogComponent> dialog) {
             if (result == Result::Cancel) {
-                dialogs_.exitModal();
+                endModal();
             } else if (result == Result::Confirm) {
                 create(slot, name);
                 endModalUnlessReplaced(dialog);
@@ -226,7 +226,7 @@ void RootLevelComponent::showConfirmNewDialog(SlotAndName create, interface::Amp
 
 void RootLevelComponent::showChangeAmpNewPresetDialog()
 {
-    dialogs_.showDialog(
+    present(
         dialogFactory_.create(DialogFactory::NewPresetAmp), [this](int, std::shared_ptr<DialogComponent>) {
             if (const auto facade = facade_of(app_))
                 facade->userActionComplete("Effect changed");
@@ -245,7 +245,7 @@ void RootLevelComponent::showSaveAsDialog(
             // this slot would replace what the slot holds.
             if (empty || (slot == current && !auditioning)) {
                 save(slot, name);
-                dialogs_.exitModal();
+                endModal();
             } else {
                 showConfirmSaveAsDialog(DialogFactory::SaveAsOverwrite, save, slot, std::move(name));
             }
@@ -255,7 +255,7 @@ void RootLevelComponent::showSaveAsDialog(
 void RootLevelComponent::showConfirmSaveAsDialog(
     DialogFactory::Type kind, SlotAndName save, interface::AmpIndex slot, std::string name)
 {
-    dialogs_.showDialog(dialogFactory_.create(kind),
+    present(dialogFactory_.create(kind),
         [save = std::move(save), slot, name = std::move(name)](int result, std::shared_ptr<DialogComponent>) {
             if (result == Result::Confirm)
                 save(slot, name);
@@ -279,7 +279,7 @@ void RootLevelComponent::showDuplicateToAmpDialog(SlotAndName duplicate)
             const std::shared_ptr<DialogComponent>&, interface::AmpIndex slot, std::string name, bool empty) {
             if (empty) {
                 duplicate(slot, name);
-                dialogs_.exitModal();
+                endModal();
             } else {
                 showConfirmSaveAsDialog(
                     DialogFactory::DuplicateToOverwrite, duplicate, slot, std::move(name));
@@ -354,7 +354,7 @@ void RootLevelComponent::pasteAt(interface::AmpIndex start)
 void RootLevelComponent::showConfirmOverwriteDialog(std::function<void()> paste, int count)
 {
     const auto kind = count < 2 ? DialogFactory::OverwriteSlot : DialogFactory::MultipleOverwriteSlot;
-    dialogs_.showDialog(dialogFactory_.create(kind),
+    present(dialogFactory_.create(kind),
         [paste = std::move(paste)](int result, std::shared_ptr<DialogComponent>) {
             if (result == Result::Confirm)
                 paste();
@@ -387,7 +387,7 @@ void RootLevelComponent::showConfirmClearDialog(
     DialogFactory::Params params;
     params.index = slot;
     params.title = rows[static_cast<std::size_t>(slot.index)]->name;
-    dialogs_.showDialog(dialogFactory_.create(DialogFactory::ClearSlot, params),
+    present(dialogFactory_.create(DialogFactory::ClearSlot, params),
         [clear = std::move(clear), slot](int result, std::shared_ptr<DialogComponent>) {
             if (result == Result::Confirm)
                 clear(slot);
@@ -399,7 +399,7 @@ void RootLevelComponent::showConfirmClearDialog(
 void RootLevelComponent::showConfirmSaveDirtyPreset(
     std::function<void()> afterSave, std::function<void()> afterDiscard)
 {
-    dialogs_.showDialog(dialogFactory_.create(DialogFactory::SaveOrDiscard),
+    present(dialogFactory_.create(DialogFactory::SaveOrDiscard),
         [this, afterSave = std::move(afterSave), afterDiscard = std::move(afterDiscard)](
             int result, std::shared_ptr<DialogComponent>) {
             if (result == Result::Confirm)
@@ -469,7 +469,7 @@ void RootLevelComponent::saveThen(std::function<void()> afterSave)
 
 void RootLevelComponent::showMustAuditionDialog()
 {
-    dialogs_.showDialog(dialogFactory_.create(DialogFactory::MustAudition),
+    present(dialogFactory_.create(DialogFactory::MustAudition),
         [this](int result, std::shared_ptr<DialogComponent>) {
             if (result == Result::Confirm)
                 app_.signalChain().auditionStagedPreset();
@@ -495,7 +495,7 @@ void RootLevelComponent::showChangeEffectDialog(const std::string& nodeId, const
     DialogFactory::Params params;
     params.nodeId = nodeId;
     params.currentId = dspUnitId;
-    dialogs_.showDialog(dialogFactory_.create(DialogFactory::ChangeEffect, params),
+    present(dialogFactory_.create(DialogFactory::ChangeEffect, params),
         [this, nodeId](int result, std::shared_ptr<DialogComponent>) { changeEffectEnded(result, nodeId); });
 }
 
@@ -538,7 +538,7 @@ void RootLevelComponent::showBrowseForQaSlotDialog(std::size_t qaSlot)
     DialogFactory::Params params;
     params.title = settings.fullNameForQaSlot(qaSlot);
     params.index = settings.valueForQaSlot(qaSlot);
-    dialogs_.showDialog(dialogFactory_.create(DialogFactory::AmpPresetSelect, params),
+    present(dialogFactory_.create(DialogFactory::AmpPresetSelect, params),
         [this, qaSlot](int result, std::shared_ptr<DialogComponent> dialog) {
             const auto chosen = std::dynamic_pointer_cast<AmpPresetSelectDialog>(dialog);
             if (result != Result::Confirm || !chosen)
