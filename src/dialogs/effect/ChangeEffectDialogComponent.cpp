@@ -28,7 +28,9 @@ constexpr int listY = 104;
 constexpr int listBottomGap = 101;
 constexpr int placeholderWidth = 27;
 constexpr int placeholderHeight = 44;
-constexpr int rowHeight = 44;
+// A row's name sits 21 points down, 20 high: a 62-point row centres it beside the centred
+// thumbnail (and eight rows fill the list).
+constexpr int rowHeight = 62;
 
 juce::String from_utf8(const std::string& text)
 {
