@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 namespace qoru::vael::ui {
@@ -108,18 +109,43 @@ juce::Font kerned(const Face& face, float size)
     return font.withPointHeight(size);
 }
 
-// Holds the brand typeface for the life of the process.
-class ResourceTypeface {
+// The brand typeface, made on first use and released when the framework shuts down, with the
+// framework's own font and glyph caches: a typeface kept past that (in a static) would be freed only
+// after the framework's leak checks and singletons are gone.
+class BrandTypeface final : private juce::DeletedAtShutdown {
 public:
-    ResourceTypeface()
+    static juce::Typeface::Ptr get()
+    {
+        const std::lock_guard hold(mutex());
+        if (instance() == nullptr)
+            instance() = new BrandTypeface();
+        return instance()->typeface_;
+    }
+
+    ~BrandTypeface() override
+    {
+        const std::lock_guard hold(mutex());
+        instance() = nullptr;
+    }
+
+private:
+    BrandTypeface()
         : typeface_(juce::Typeface::createSystemTypefaceFor(BinaryData::LeagueSpartanBold_otf,
             static_cast<std::size_t>(BinaryData::LeagueSpartanBold_otfSize)))
     {
     }
 
-    const juce::Typeface::Ptr& get() const { return typeface_; }
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static BrandTypeface*& instance()
+    {
+        static BrandTypeface* made = nullptr;
+        return made;
+    }
 
-private:
     juce::Typeface::Ptr typeface_;
 };
 
@@ -178,8 +204,7 @@ juce::Font Font::nonTalsenAmpFont(float size)
 
 juce::Font Font::brandFont(float size)
 {
-    static const ResourceTypeface brand;
-    return juce::Font(brand.get()).withPointHeight(size);
+    return juce::Font(BrandTypeface::get()).withPointHeight(size);
 }
 
 juce::Font Font::talsenPedalFont(float size)

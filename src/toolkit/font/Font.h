@@ -39,7 +39,7 @@ public:
     // The same font as nonTalsenPedalFont.
     static juce::Font nonTalsenAmpFont(float size);
     // The embedded brand typeface, no extra kerning. Every call shares one typeface object, made
-    // from the embedded font data on the first call and released when the process exits.
+    // from the embedded font data on the first call and released when the framework shuts down.
     static juce::Font brandFont(float size);
     // brandFont(size).
     static juce::Font talsenPedalFont(float size);
