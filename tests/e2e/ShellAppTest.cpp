@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -22,6 +23,8 @@ namespace {
 
 // The agreement's window shows its title inside; it is known by its size.
 constexpr int agreementSize = 600;
+constexpr int splashWidth = 960;
+constexpr int splashHeight = 540;
 constexpr char editorTitle[] = "Talsen Vael VX Desktop";
 constexpr char consentKey[] = "endUserAgreementAccepted";
 constexpr int screenWidth = 1600;
@@ -77,36 +80,32 @@ protected:
         return run_command(command, environment, 20s);
     }
 
-    // The window of that title, once it stands where its program put it (JUCE maps a window before
-    // it moves it to its place).
-    std::optional<Window> waitForWindow(const std::string& title)
+    // Waits until `window` stands where its program put it: JUCE maps a window before it moves it
+    // to its place.
+    static void settle(Window& window)
     {
-        auto window = server->waitForWindowNamed("^" + title + "$", 30s);
-        if (window) {
-            std::optional<Area> last;
-            wait_until(
-                [&] {
-                    const Area now = window->geometry();
-                    const bool settled = last && now.x == last->x && now.y == last->y && now.width == last->width
-                        && now.height == last->height && now.width > 2;
-                    last = now;
-                    return settled;
-                },
-                10s, 100ms);
-        }
-        return window;
+        std::optional<Area> last;
+        wait_until(
+            [&] {
+                const Area now = window.geometry();
+                const bool settled = last && now.x == last->x && now.y == last->y && now.width == last->width
+                    && now.height == last->height && now.width > 2;
+                last = now;
+                return settled;
+            },
+            10s, 100ms);
     }
 
-    // The agreement window of `editor`: its visible window of the agreement's size.
-    std::optional<Window> waitForAgreement(Program& editor)
+    // The first of the windows `candidates` lists whose geometry `fits`, once it stands in its place.
+    std::optional<Window> waitForWindow(const std::function<std::vector<unsigned long>()>& candidates,
+        const std::function<bool(const Area&)>& fits)
     {
         std::optional<Window> found;
         wait_until(
             [&] {
-                for (unsigned long id : server->windowsOf(editor.pid())) {
+                for (unsigned long id : candidates()) {
                     Window window(*server, id);
-                    const Area area = window.geometry();
-                    if (area.width == agreementSize && area.height == agreementSize) {
+                    if (fits(window.geometry())) {
                         found.emplace(window);
                         return true;
                     }
@@ -114,7 +113,26 @@ protected:
                 return false;
             },
             30s, 100ms);
+        if (found)
+            settle(*found);
         return found;
+    }
+
+    // The editor's main window: its titled window that is not the splash screen, which bears the
+    // same title (and is shown first).
+    std::optional<Window> waitForMainWindow()
+    {
+        return waitForWindow([&] { return server->windowsNamed("^" + std::string(editorTitle) + "$"); },
+            [](const Area& area) {
+                return area.width > 2 && !(area.width == splashWidth && area.height == splashHeight);
+            });
+    }
+
+    // The agreement window of `editor`: its visible window of the agreement's size.
+    std::optional<Window> waitForAgreement(Program& editor)
+    {
+        return waitForWindow([&] { return server->windowsOf(editor.pid()); },
+            [](const Area& area) { return area.width == agreementSize && area.height == agreementSize; });
     }
 
     bool agreementShown(Program& editor)
@@ -147,28 +165,49 @@ protected:
 
     void keep(const Screenshot& shot, const std::string& step) { shots.save(shot, step); }
 
-    // Keeps a picture of the window once its middle is drawn in one colour with its top-left corner
-    // (the window's background; the editor's name or the agreement's text take only a little of
-    // it), so the picture shows the window painted, not what was on the screen before.
-    void keepPainted(Window& window, const std::string& step, double share)
+    // Waits until the window is painted: its top-left corner no longer black (the colour of a window
+    // the editor has not drawn yet) and two captures in a row alike, so the window is drawn whole in
+    // its place and takes clicks there. The last capture, when the window came to be painted.
+    std::optional<Screenshot> painted(Window& window)
     {
         std::optional<Screenshot> last;
-        wait_until(
+        std::optional<Screenshot> now;
+        const bool done = wait_until(
             [&] {
                 window.wake();
-                last = window.capture();
-                const Rgb corner = last->pixel({ 4, 4 });
-                const Area middle { last->width() / 4, last->height() / 4, last->width() / 2, last->height() / 2 };
-                return !(corner == Rgb {}) && last->shareNear(middle, corner, 8) > share;
+                last = std::move(now);
+                now = window.capture();
+                return !(now->pixel({ 4, 4 }) == Rgb {}) && last && alike(*last, *now);
             },
             10s, 100ms);
-        keep(*last, step);
+        return done ? now : std::nullopt;
+    }
+
+    // Keeps a picture of the window once it is painted, not what was on the screen before or half a
+    // frame.
+    void keepPainted(Window& window, const std::string& step)
+    {
+        const auto picture = painted(window);
+        ASSERT_TRUE(picture) << "the " << step << " never stood painted";
+        keep(*picture, step);
+    }
+
+    static bool alike(const Screenshot& a, const Screenshot& b)
+    {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (!(a.pixel({ x, y }) == b.pixel({ x, y })))
+                    return false;
+        return true;
     }
 
     // Clicks into the agreement's text (the window takes the keyboard focus) and presses `key`,
     // which may close the window.
     void answer(Window& agreement, const std::string& key)
     {
+        ASSERT_TRUE(painted(agreement));
         agreement.click({ 300, 200 });
         server->xdotool({ "key", "--delay", "30", "--", key });
     }
@@ -200,10 +239,10 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
     const Area shown = agreement->geometry();
     EXPECT_NEAR(shown.x + shown.width / 2, screenWidth / 2, 1);
     EXPECT_NEAR(shown.y + shown.height / 2, screenHeight / 2, 1);
-    keepPainted(*agreement, "agreement", 0.3);
+    keepPainted(*agreement, "agreement");
 
     answer(*agreement, "Return");
-    auto window = waitForWindow(editorTitle);
+    auto window = waitForMainWindow();
     ASSERT_TRUE(window);
     // 1600 x 1000 without a window manager (no panels, no frame): the largest start size of the
     // main area, 1440 x 856, with the 24-point menu bar above it, centred.
@@ -216,11 +255,11 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
     EXPECT_NE(read_file(preferences()).find(consentKey), std::string::npos);
     // The splash screen goes after 3 seconds; the window is then seen whole.
     ASSERT_TRUE(splashGone());
-    keepPainted(*window, "main-window", 0.9);
+    keepPainted(*window, "main-window");
     quit(first, *window);
 
     auto& second = start("second");
-    auto again = waitForWindow(editorTitle);
+    auto again = waitForMainWindow();
     ASSERT_TRUE(again);
     EXPECT_FALSE(agreementShown(second));
     quit(second, *again);
@@ -235,6 +274,7 @@ TEST_F(EditorProcess, RefusingTheAgreementQuitsWithoutAMainWindowAndAsksAgainNex
         auto agreement = waitForAgreement(editor);
         ASSERT_TRUE(agreement);
         if (std::string(answer) == "click") {
+            ASSERT_TRUE(painted(*agreement));
             agreement->moveMouse({ agreementSize / 3, agreementSize - 38 });
             server->xdotool({ "click", "1" });
         } else {
@@ -253,7 +293,7 @@ TEST_F(EditorProcess, ALaterLaunchHandsItsUrlToTheRunningEditorAndExits)
 {
     agreeBeforehand();
     auto& editor = start("editor");
-    auto window = waitForWindow(editorTitle);
+    auto window = waitForMainWindow();
     ASSERT_TRUE(window);
     ASSERT_TRUE(editor.waitForOutput("Listening for later launches", 10s));
 
@@ -263,14 +303,17 @@ TEST_F(EditorProcess, ALaterLaunchHandsItsUrlToTheRunningEditorAndExits)
     ASSERT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
 
     // Anything else goes no further than the shell.
-    for (const auto& other : std::vector<std::vector<std::string>> {
-             { "https://example.com/?code=c&state=s" }, { "talsenvael://loggedin?code=c&state=s", "--x" }, {} }) {
+    for (const auto& other :
+        std::vector<std::vector<std::string>> { { "https://example.com/?code=c&state=s" },
+            { "talsenvael://loggedin?code=c&state=s", "--x" }, {} }) {
         const auto before = editor.output();
         const auto launch = launchAgain(other);
         EXPECT_TRUE(launch.succeeded()) << launch.err;
-        ASSERT_TRUE(wait_until([&] { return editor.output().size() > before.size()
-                                           && editor.output().find("not a sign-in redirect", before.size())
-                != std::string::npos; },
+        ASSERT_TRUE(wait_until(
+            [&] {
+                return editor.output().size() > before.size()
+                    && editor.output().find("not a sign-in redirect", before.size()) != std::string::npos;
+            },
             10s));
     }
     EXPECT_TRUE(splashGone()) << "a second editor window";
@@ -290,7 +333,7 @@ TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
     EXPECT_EQ(editor.output().find("belongs to no sign-in in progress"), std::string::npos);
 
     answer(*agreement, "Return");
-    auto window = waitForWindow(editorTitle);
+    auto window = waitForMainWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
     quit(editor, *window);
