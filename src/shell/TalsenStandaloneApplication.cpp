@@ -198,6 +198,11 @@ void TalsenStandaloneApplication::systemRequestedQuit()
         retry_quit();
         return;
     }
+    finishQuit();
+}
+
+void TalsenStandaloneApplication::finishQuit()
+{
     quit();
 }
 

@@ -59,6 +59,9 @@ public:
 protected:
     void launch();
     void handOff(std::vector<std::string> arguments);
+    // The quit's last step, once nothing holds it any more: the framework's quit(), after which the
+    // framework calls shutdown().
+    virtual void finishQuit();
 
 private:
     void showAgreement();
