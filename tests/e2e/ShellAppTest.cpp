@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace qoru::e2e {
@@ -80,41 +81,33 @@ protected:
         return run_command(command, environment, 20s);
     }
 
-    // Waits until `window` stands where its program put it: JUCE maps a window before it moves it
-    // to its place.
-    static void settle(Window& window)
-    {
-        std::optional<Area> last;
-        wait_until(
-            [&] {
-                const Area now = window.geometry();
-                const bool settled = last && now.x == last->x && now.y == last->y && now.width == last->width
-                    && now.height == last->height && now.width > 2;
-                last = now;
-                return settled;
-            },
-            10s, 100ms);
-    }
-
-    // The first of the windows `candidates` lists whose geometry `fits`, once it stands in its place.
+    // The first of the windows `candidates` lists whose geometry `fits` and stands still (the same
+    // at two looks in a row): JUCE maps a window before it moves and sizes it.
     std::optional<Window> waitForWindow(const std::function<std::vector<unsigned long>()>& candidates,
         const std::function<bool(const Area&)>& fits)
     {
+        const auto same = [](const Area& a, const Area& b) {
+            return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        };
+        std::map<unsigned long, Area> before;
         std::optional<Window> found;
         wait_until(
             [&] {
+                std::map<unsigned long, Area> now;
                 for (unsigned long id : candidates()) {
                     Window window(*server, id);
-                    if (fits(window.geometry())) {
+                    const Area area = window.geometry();
+                    now.emplace(id, area);
+                    const auto earlier = before.find(id);
+                    if (fits(area) && earlier != before.end() && same(earlier->second, area)) {
                         found.emplace(window);
                         return true;
                     }
                 }
+                before = std::move(now);
                 return false;
             },
             30s, 100ms);
-        if (found)
-            settle(*found);
         return found;
     }
 
@@ -336,6 +329,8 @@ TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
+    // As the other tests, the close request goes once the start is over (the splash screen gone).
+    ASSERT_TRUE(splashGone());
     quit(editor, *window);
 }
 
