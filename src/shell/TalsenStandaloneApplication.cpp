@@ -110,9 +110,14 @@ void TalsenStandaloneApplication::agreementAnswered(int result)
 
 std::unique_ptr<TalsenStandaloneWindow> TalsenStandaloneApplication::createWindow()
 {
+    return windowOn({});
+}
+
+std::unique_ptr<TalsenStandaloneWindow> TalsenStandaloneApplication::windowOn(App::Surroundings surroundings)
+{
     auto window = std::make_unique<TalsenStandaloneWindow>(getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-        properties_.getUserSettings());
+        properties_.getUserSettings(), std::move(surroundings));
     window->robotInterface().setQuitHandler([this] {
         juce::MessageManager::callAsync([] {
             if (auto* application = juce::JUCEApplicationBase::getInstance())

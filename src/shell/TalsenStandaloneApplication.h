@@ -44,6 +44,7 @@ public:
     void anotherInstanceStarted(const juce::String& commandLine) override;
     void systemRequestedQuit() override;
 
+    // The main window on the editor's own surroundings (windowOn with the default ones).
     virtual std::unique_ptr<TalsenStandaloneWindow> createWindow();
 
     // Where later launches' arguments arrive; set before the application starts. May stay unset.
@@ -57,6 +58,8 @@ public:
     static constexpr int agreed = 1;
 
 protected:
+    // The main window on `surroundings`, its automation hook given the quit handler.
+    std::unique_ptr<TalsenStandaloneWindow> windowOn(qoru::vael::ui::App::Surroundings surroundings);
     void launch();
     void handOff(std::vector<std::string> arguments);
     // The quit's last step, once nothing holds it any more: the framework's quit(), after which the

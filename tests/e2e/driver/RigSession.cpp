@@ -22,6 +22,9 @@ RigSession::RigSession(Options options)
         environment = merged(environment, bus_->environment());
     }
 
+    if (options.prepare)
+        options.prepare(sandbox_);
+
     ProgramOptions program;
     program.command = { options.program.string(), "--rig-dir", rigFolder().string() };
     for (const auto& plug : options.plugs)
@@ -66,6 +69,12 @@ Window& RigSession::window()
 {
     if (!window_)
         throw std::runtime_error("this session has no display");
+    return *window_;
+}
+
+Window& RigSession::adopt(Window window)
+{
+    window_.emplace(window);
     return *window_;
 }
 

@@ -42,6 +42,9 @@ public:
         /// Start a session bus with an unlocked keyring (the editor keeps its sign-in there).
         bool keyring = true;
         Environment environment;
+        /// Runs once the sandbox exists, before the program starts (files the program should find,
+        /// such as its preferences).
+        std::function<void(const Sandbox&)> prepare;
         std::chrono::milliseconds startTimeout = std::chrono::seconds(30);
         int screenWidth = 1600;
         int screenHeight = 1000;
@@ -58,8 +61,12 @@ public:
     const Sandbox& sandbox() const { return sandbox_; }
     /// Throws when the session has no display.
     XServer& display();
-    /// The program's first window. Throws when the session has no display.
+    /// The program's first window, or the one adopt() made it. Throws when the session has no display.
     Window& window();
+    /// Makes `window` the session's window (the one woken at each look and returned by window()); for a
+    /// program whose first window is not the one the test drives (a start-up window before the main
+    /// one). The window it replaces is no longer woken.
+    Window& adopt(Window window);
     const std::filesystem::path& output() const { return output_; }
     std::filesystem::path rigFolder() const { return sandbox_.root() / "rig"; }
 

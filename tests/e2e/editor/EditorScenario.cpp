@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/EditorScenario.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace qoru::e2e {
+
+namespace {
+
+// The editor keeps its preferences here (XDG_CONFIG_HOME/TalsenVael); the consent key records the
+// release that was agreed to.
+void agree_beforehand(const Sandbox& sandbox)
+{
+    const auto folder = sandbox.folder("config") / "TalsenVael";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "preferences.json") << "{ \"endUserAgreementAccepted\": \"1.5.0\" }\n";
+}
+
+bool has_event(const nlohmann::json& cloud, const std::string& name)
+{
+    for (const auto& event : cloud.value("analyticsEvents", nlohmann::json::array()))
+        if (event == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void EditorScenario::TearDown()
+{
+    if (HasFailure() && session_)
+        std::cerr << "--- editor output\n" << session_->tail();
+    session_.reset();
+}
+
+void EditorScenario::start(EditorStart options)
+{
+    if (const auto missing = XServer::missingTools(); !missing.empty())
+        GTEST_SKIP() << "missing " << missing.front();
+    if (const auto missing = SessionBus::missingTools(); !missing.empty())
+        GTEST_SKIP() << "missing " << missing.front();
+    RigSession::Options session;
+    session.program = VAEL_SIM_EDITOR_PATH;
+    session.plugs = std::move(options.plugs);
+    if (options.agreed)
+        session.prepare = agree_beforehand;
+    session_ = std::make_unique<RigSession>(std::move(session));
+    if (options.agreed)
+        waitForMainWindow();
+}
+
+void EditorScenario::waitForMainWindow()
+{
+    auto& display = session_->display();
+    const std::string title = std::string("^") + editorTitle + "$";
+    std::optional<Window> found;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (unsigned long id : display.windowsNamed(title)) {
+                Window candidate(display, id);
+                if (candidate.geometry().width >= 1280) {
+                    found.emplace(candidate);
+                    return true;
+                }
+            }
+            return false;
+        },
+        30s, 50ms))
+        << "no main window\n"
+        << session_->tail();
+    session_->adopt(*found);
+    // The splash screen bears the editor's name too and stands over the window for its first seconds.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            window().wake();
+            return display.windowsNamed(title).size() == 1;
+        },
+        20s, 50ms))
+        << "the splash screen stays";
+    // Painted: the empty screen's black is gone.
+    ASSERT_TRUE(waitToSee("main-window", [](const Screenshot& view) {
+        return view.shareNear({ 0, 0, view.width(), view.height() }, {}, 2) < 0.2;
+    })) << "the main window is not painted";
+}
+
+Screenshot EditorScenario::look(const std::string& step)
+{
+    const Area area = window().geometry();
+    return session_->shot(step).crop(area);
+}
+
+bool EditorScenario::waitToSee(
+    const std::string& step, const std::function<bool(const Screenshot&)>& holds, std::chrono::milliseconds timeout)
+{
+    const Area area = window().geometry();
+    return session_->waitForScreen(step, [&](const Screenshot& screen) { return holds(screen.crop(area)); }, timeout);
+}
+
+nlohmann::json EditorScenario::amp(const std::string& id, std::optional<int> slot)
+{
+    return session_->amp(id, slot);
+}
+
+bool EditorScenario::waitForAmp(
+    const std::string& id, const std::function<bool(const nlohmann::json&)>& holds, std::chrono::milliseconds timeout)
+{
+    return session_->waitForAmp(id, holds, timeout, &last_);
+}
+
+bool EditorScenario::waitForCloud(
+    const std::function<bool(const nlohmann::json&)>& holds, std::chrono::milliseconds timeout)
+{
+    return session_->waitForCloud(holds, timeout, &last_);
+}
+
+bool EditorScenario::waitForEvent(const std::string& name, std::chrono::milliseconds timeout)
+{
+    return waitForCloud([&](const nlohmann::json& cloud) { return has_event(cloud, name); }, timeout);
+}
+
+} // namespace qoru::e2e

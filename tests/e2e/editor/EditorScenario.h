@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "driver/RigSession.h"
+#include "driver/Screenshot.h"
+#include "driver/Wait.h"
+#include "driver/Window.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qoru::e2e {
+
+/// How a scenario starts the simulated editor.
+struct EditorStart {
+    /// Values of --plug at start, e.g. "a,vx50,bank=factory".
+    std::vector<std::string> plugs;
+    /// The end-user agreement was agreed to on an earlier start (the scenario sees the main window at
+    /// once); false: this is the first start and the agreement window comes first.
+    bool agreed = true;
+};
+
+/// A scenario of the whole editor: the simulated editor (vael-sim-editor) in a RigSession, the main
+/// window found and its picture taken at each step. Pictures are the window's own area of the screen
+/// (dialogs and menus of the editor are drawn inside it or over it), saved whole-screen into the test's
+/// output folder.
+class EditorScenario : public ::testing::Test {
+protected:
+    static constexpr char editorTitle[] = "Talsen Vael VX Desktop";
+
+    void TearDown() override;
+
+    /// Starts the editor; with `agreed`, also waits for the main window (see waitForMainWindow).
+    void start(EditorStart options);
+    RigSession& session() { return *session_; }
+    RigControl& rig() { return session_->rig(); }
+    /// The main window; precondition: waitForMainWindow() found it.
+    Window& window() { return session_->window(); }
+
+    /// Waits for the main window (the editor's title at its start size, 1440 x 880 on the test's screen),
+    /// for its splash screen to go and for its first paint, and drives it from then on.
+    void waitForMainWindow();
+
+    /// The window's part of the screen now, kept as the picture of `step`.
+    Screenshot look(const std::string& step);
+    /// Looks until `holds` accepts the window's picture or `timeout` passes, keeping the last picture as
+    /// that of `step`; whether it held.
+    bool waitToSee(const std::string& step, const std::function<bool(const Screenshot&)>& holds,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    /// The amplifier's own state, and a wait on it (the last state is kept for the failure message).
+    nlohmann::json amp(const std::string& id, std::optional<int> slot = std::nullopt);
+    bool waitForAmp(const std::string& id, const std::function<bool(const nlohmann::json&)>& holds,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    /// Waits until the local cloud's state holds.
+    bool waitForCloud(const std::function<bool(const nlohmann::json&)>& holds,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    /// Whether the analytics service received the track event `name` (the editor reports what the user
+    /// did and saw there); waits for it.
+    bool waitForEvent(const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    /// The last state read by waitForAmp or waitForCloud, for failure messages.
+    std::string last() const { return last_.dump(); }
+
+    std::unique_ptr<RigSession> session_;
+    nlohmann::json last_;
+};
+
+} // namespace qoru::e2e
