@@ -3,6 +3,10 @@
 
 #include "driver/Screenshot.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
 namespace qoru::e2e::layout {
 
 // Where the editor's controls are in its main window at the start size the scenarios' screen gives it
@@ -28,6 +32,13 @@ inline constexpr Point presetRow(int row)
     return { bankColumnWidth + presetColumnWidth / 2, menuBarHeight + headerHeight + row * presetRowHeight + presetRowHeight / 2 };
 }
 
+/// The bank list's first row, "My Amp Presets" (rows of 60 under the menu bar), and its "Settings"
+/// item at the foot of the left column.
+inline constexpr Point ampPresetsItem { bankColumnWidth / 2, menuBarHeight + 30 };
+inline constexpr Point factoryPresetsItem { bankColumnWidth / 2, menuBarHeight + 90 };
+/// The bank list's "Settings" item at the foot of the left column.
+inline constexpr Point settingsItem { 80, 798 };
+
 /// The no-amplifier screen's "Rescan" button, centred under its picture.
 inline constexpr Area rescanButton { 875, 675, 120, 50 };
 inline constexpr Rgb rescanGreen { 39, 146, 94 };
@@ -36,6 +47,39 @@ inline constexpr Rgb rescanGreen { 39, 146, 94 };
 inline bool shows_no_amp(const Screenshot& window)
 {
     return window.shareNear(rescanButton, rescanGreen, 10) > 0.5;
+}
+
+/// The settings view: its page column (682 wide) stands 37 pixels into the 1012-pixel content
+/// beside the left column, from the top of the main area; its rows, top to bottom, are the account
+/// (72 + 58), the amplifier's group header (72), USB connection (58), tuner (58), footswitch (44),
+/// USB gain (58) and backup (44).
+inline constexpr int settingsLeft = leftColumnWidth + 37;
+inline constexpr int settingsWidth = 682;
+inline constexpr int settingsRowCentre(int top, int height)
+{
+    return menuBarHeight + top + height / 2;
+}
+inline constexpr Point tunerActivate { settingsLeft + settingsWidth - 49, settingsRowCentre(260, 58) };
+inline constexpr Point footswitchRow { settingsLeft + settingsWidth / 2, settingsRowCentre(318, 44) };
+/// The USB gain slider (100 wide, 238 from the row's right end) runs from -15 to +15 dB over its
+/// middle 80 pixels.
+inline Point usbGainAt(float decibels)
+{
+    const int trackLeft = settingsLeft + settingsWidth - 238 + 10;
+    return { trackLeft + static_cast<int>(std::lround((decibels + 15.0f) / 30.0f * 80.0f)), settingsRowCentre(362, 58) };
+}
+
+/// Whether the picture shows the settings view: its rows' grey where the tuner row stands.
+inline bool shows_settings(const Screenshot& window)
+{
+    return window.shareNear({ settingsLeft + 20, tunerActivate.y - 20, 300, 40 }, { 43, 47, 48 }, 6) > 0.8;
+}
+
+/// An amplifier state ("state <id>") after the editor's synchronisation: open, no phase open, and more
+/// commands received than the 60 presets.
+inline bool synchronised(const nlohmann::json& amp)
+{
+    return amp["open"] == true && amp["phases"].empty() && amp["received"].get<int>() > 60;
 }
 
 } // namespace qoru::e2e::layout

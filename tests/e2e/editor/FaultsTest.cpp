@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What goes wrong with amplifiers: unplugged while the editor synchronises, an amplifier that stops
+// answering, two amplifiers at once.
+#include "editor/EditorLayout.h"
+#include "editor/EditorScenario.h"
+
+#include <chrono>
+
+namespace qoru::e2e {
+namespace {
+
+using Faults = EditorScenario;
+
+bool in_phase(const nlohmann::json& amp, const std::string& phase)
+{
+    for (const auto& open : amp["phases"])
+        if (open == phase)
+            return true;
+    return false;
+}
+
+TEST_F(Faults, UnpluggedDuringTheSynchronisationThenPluggedBackIn)
+{
+    // Paced like USB full speed, the synchronisation lasts long enough to pull the cable during it.
+    start({ .plugs = {} });
+    rig().require("plug a vx50 bank=factory paced");
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return in_phase(amp, "sync"); })) << last();
+    look("syncing");
+    rig().require("unplug a");
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["open"] == false; })) << last();
+    ASSERT_TRUE(waitToSee("unplugged", layout::shows_no_amp));
+    EXPECT_TRUE(session().program().running());
+
+    // The same amplifier again: a whole synchronisation this time.
+    const auto started = std::chrono::steady_clock::now();
+    rig().require("plug a");
+    ASSERT_TRUE(waitForAmp("a", layout::synchronised, 60s)) << last();
+    std::cout << "paced synchronisation: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms\n";
+    look("plugged-back");
+}
+
+TEST_F(Faults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
+{
+    // A Brantor VX25: its acknowledgements are awaited 2 s (the VX50's 3 s), which keeps the twelve
+    // unanswered handshakes of the keep-alive short.
+    start({ .plugs = { "a,vx25,bank=factory" } });
+    ASSERT_TRUE(waitForAmp("a", layout::synchronised)) << last();
+    look("connected");
+    rig().require("silent a on");
+    // The editor notices when a command goes unanswered: the musician turns the USB gain up.
+    window().click(layout::settingsItem);
+    ASSERT_TRUE(waitToSee("settings", layout::shows_settings));
+    const auto started = std::chrono::steady_clock::now();
+    window().drag(layout::usbGainAt(0.0f), layout::usbGainAt(5.0f));
+    // It takes the first value and answers nothing; the editor waits for its answer before the next.
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["usbGain"].get<double>() > 0.0; }))
+        << last();
+    look("unanswered");
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["open"] == false; }, 60s)) << last();
+    std::cout << "keep-alive gave up after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms\n";
+    look("disconnected");
+    // Back to the presets: nothing is connected.
+    window().click(layout::ampPresetsItem);
+    ASSERT_TRUE(waitToSee("no-amp", layout::shows_no_amp));
+    EXPECT_TRUE(session().program().running());
+}
+
+TEST_F(Faults, DISABLED_TwoAmplifiersGiveTheChooser)
+{
+    start({ .plugs = { "a,vx50,bank=factory", "b,vx25,bank=factory" } });
+    look("chooser");
+}
+
+} // namespace
+} // namespace qoru::e2e

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The amplifier's settings from the settings view: the USB gain slider, a quick-access slot and the
+// tuner, each checked on the simulated amplifier itself.
+#include "editor/EditorLayout.h"
+#include "editor/EditorScenario.h"
+
+#include <cmath>
+
+namespace qoru::e2e {
+namespace {
+
+class Settings : public EditorScenario {
+protected:
+    void SetUp() override
+    {
+        start({ .plugs = { "a,vx50,bank=factory" } });
+        ASSERT_TRUE(waitForAmp("a", layout::synchronised)) << last();
+        window().click(layout::settingsItem);
+        ASSERT_TRUE(waitToSee("settings", layout::shows_settings));
+    }
+};
+
+TEST_F(Settings, TheUsbGainEndsAtTheValueWhereTheThumbIsReleased)
+{
+    // Out to the right end, which sends every value on the way, then back to a quarter of the track,
+    // where the thumb is let go.
+    const Point thumb = layout::usbGainAt(0.0f);
+    const Point released = layout::usbGainAt(-7.5f);
+    window().dragThrough(thumb, { layout::usbGainAt(10.0f), layout::usbGainAt(15.0f), layout::usbGainAt(0.0f), released });
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) {
+        return std::abs(amp["usbGain"].get<double>() + 7.5) <= 1.0;
+    })) << last();
+    // Nothing more arrives after the release: the amplifier keeps the released value.
+    const auto settled = amp("a");
+    const double gain = settled["usbGain"].get<double>();
+    EXPECT_EQ(std::fmod(std::abs(gain), 0.5), 0.0) << gain;
+    look("gain-released");
+    const auto again = amp("a");
+    EXPECT_EQ(again["usbGain"], settled["usbGain"]);
+    EXPECT_EQ(again["received"], settled["received"]);
+}
+
+} // namespace
+} // namespace qoru::e2e
