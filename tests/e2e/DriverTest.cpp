@@ -96,6 +96,9 @@ TEST_F(DriverTest, AClickChangesTheLabelAndTheSwatchInTheScreenshot)
     const Point pointer = session->display().pointer();
     EXPECT_EQ(pointer.x, area.x + button.centre().x);
     EXPECT_EQ(pointer.y, area.y + button.centre().y);
+    // A second click where the pointer already stands.
+    window->click(button.centre());
+    EXPECT_TRUE(session->waitForOutput("clicked 2", 10s)) << probe->tail();
 }
 
 TEST_F(DriverTest, TypingReachesTheFieldThatWasClicked)
@@ -103,7 +106,8 @@ TEST_F(DriverTest, TypingReachesTheFieldThatWasClicked)
     window->click(textField.centre());
     window->type("Clean Tone 7");
     window->key({ "Return" });
-    EXPECT_TRUE(session->waitForOutput("typed Clean Tone 7", 10s)) << probe->tail();
+    // The whole line: exactly the text typed, nothing after it.
+    EXPECT_TRUE(session->waitForOutput("typed Clean Tone 7\n", 10s)) << probe->tail();
     session->keep(window->capture(), "typed");
 }
 

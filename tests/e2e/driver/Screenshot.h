@@ -46,6 +46,11 @@ public:
     Rgb pixel(Point point) const;
     /// The share (0 to 1) of the pixels of `area` (cut to the picture) within `tolerance` of `colour`.
     double shareNear(Area area, Rgb colour, int tolerance = 8) const;
+    /// Whether both have the same size and pixels.
+    bool sameAs(const Screenshot& other) const
+    {
+        return width_ == other.width_ && height_ == other.height_ && rgb_ == other.rgb_;
+    }
     /// The part inside `area` (cut to the picture).
     Screenshot crop(Area area) const;
 

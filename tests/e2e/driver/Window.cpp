@@ -45,8 +45,11 @@ std::string Window::title() const
 
 std::vector<std::string> Window::moveTo(Point at) const
 {
-    return { "mousemove", "--window", std::to_string(id_), "--sync", std::to_string(at.x),
-        std::to_string(at.y) };
+    // "--sync" waits until the pointer has moved, and waits for ever when it stands there already (a
+    // second click where the first was): a step beside the target first makes sure it moves.
+    const std::string window = std::to_string(id_);
+    return { "mousemove", "--window", window, std::to_string(at.x + 1), std::to_string(at.y), "mousemove",
+        "--window", window, "--sync", std::to_string(at.x), std::to_string(at.y) };
 }
 
 std::vector<std::string> Window::withWake(std::vector<std::string> command) const
@@ -121,7 +124,9 @@ void Window::scroll(Point at, int clicks) const
 
 void Window::type(const std::string& text) const
 {
-    server_.xdotool(withWake({ "type", "--delay", "15", "--", text }));
+    // xdotool's type takes every argument after it as text, so the wake-ups go in a call of their own.
+    server_.xdotool({ "type", "--delay", "15", "--", text });
+    server_.xdotool(withWake({}));
 }
 
 void Window::key(const std::vector<std::string>& keys) const

@@ -39,6 +39,50 @@ inline constexpr Point factoryPresetsItem { bankColumnWidth / 2, menuBarHeight +
 /// The bank list's "Settings" item at the foot of the left column.
 inline constexpr Point settingsItem { 80, 798 };
 
+/// The content header's buttons at its right end: Save, More Options, previous and next preset.
+inline constexpr Point saveButton { 1237, menuBarHeight + 37 };
+inline constexpr Point optionsButton { 1301, menuBarHeight + 37 };
+/// The items of the More Options menu, which opens under its button: Rename Preset, Duplicate Preset
+/// to My Amp, Clear Preset.
+inline constexpr Point optionsMenuItem(int item)
+{
+    return { 1240, 112 + 44 * item };
+}
+/// Dialogs stand in the middle of the window over a dimmed window.
+inline constexpr Point dialogCentre { windowWidth / 2, windowHeight / 2 };
+/// The rename dialog's buttons: Cancel left, Save right.
+inline constexpr Point renameCancel { dialogCentre.x - 90, dialogCentre.y + 101 };
+inline constexpr Point renameConfirm { dialogCentre.x + 90, dialogCentre.y + 101 };
+/// The buttons of a question (clear this preset?): Cancel left, Yes right.
+inline constexpr Point questionCancel { dialogCentre.x - 90, dialogCentre.y + 83 };
+inline constexpr Point questionYes { dialogCentre.x + 90, dialogCentre.y + 83 };
+/// The choice of the amplifier model for a new preset: its list (rows of 44) and the Done button.
+inline constexpr Point ampChoiceRow(int row)
+{
+    return { 640, 224 + 44 * row };
+}
+inline constexpr Point ampChoiceDone { dialogCentre.x, 744 };
+/// The slot dialogs (new, save as, duplicate): the two name lines at the top, the list of the 60
+/// slots (rows of 44, eight shown), the buttons at the foot.
+inline constexpr Point slotDialogLine(int line)
+{
+    return { 611 + 215 * line, 229 };
+}
+inline constexpr Point slotDialogRow(int row)
+{
+    return { 611, 352 + 44 * row };
+}
+inline constexpr Point slotDialogCancel { dialogCentre.x - 90, 744 };
+inline constexpr Point slotDialogConfirm { dialogCentre.x + 90, 744 };
+/// The rename dialog's two name fields.
+inline constexpr Point renameLine(int line)
+{
+    return { dialogCentre.x - 100 + 198 * line, dialogCentre.y + 11 };
+}
+/// The preset column header's New Preset button ("+") and the edit-list button beside it.
+inline constexpr Point newPresetButton { 351, menuBarHeight + 37 };
+inline constexpr Point editListButton { 399, menuBarHeight + 37 };
+
 /// The no-amplifier screen's "Rescan" button, centred under its picture.
 inline constexpr Area rescanButton { 875, 675, 120, 50 };
 inline constexpr Rgb rescanGreen { 39, 146, 94 };

@@ -91,6 +91,44 @@ Screenshot EditorScenario::look(const std::string& step)
     return session_->shot(step).crop(area);
 }
 
+Screenshot EditorScenario::settled(const std::string& step)
+{
+    std::optional<Screenshot> previous;
+    std::optional<Screenshot> now;
+    wait_until(
+        [&] {
+            window().wake();
+            previous = std::move(now);
+            now = session_->display().capture();
+            return previous && previous->sameAs(*now);
+        },
+        5s, 60ms);
+    session_->keep(*now, step);
+    return now->crop(window().geometry());
+}
+
+bool EditorScenario::chooseFromMenu(Point button, Point item, const std::string& step)
+{
+    // The menu is a window of its own beside the main window while it is open.
+    auto& display = session_->display();
+    const auto windows = [&] { return display.windowsOf(session_->program().pid()).size(); };
+    window().click(button);
+    if (!wait_until([&] { return windows() > 1; }, 5s, 30ms))
+        return false;
+    settled(step);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window().click(item);
+        if (wait_until(
+                [&] {
+                    window().wake();
+                    return windows() == 1;
+                },
+                1s, 30ms))
+            return true;
+    }
+    return false;
+}
+
 bool EditorScenario::waitToSee(
     const std::string& step, const std::function<bool(const Screenshot&)>& holds, std::chrono::milliseconds timeout)
 {

@@ -50,6 +50,13 @@ protected:
 
     /// The window's part of the screen now, kept as the picture of `step`.
     Screenshot look(const std::string& step);
+    /// The window's picture once it has stopped changing (dialogs fade in and out), kept as the picture
+    /// of `step`; after 5 s the last one.
+    Screenshot settled(const std::string& step);
+    /// Opens the popup menu of the button at `button` and clicks its item at `item`. The menu takes no
+    /// click in its first moments (the framework guards against the opening click's release), so the
+    /// click is made again while the menu still stands, at most three times; whether it went.
+    bool chooseFromMenu(Point button, Point item, const std::string& step);
     /// Looks until `holds` accepts the window's picture or `timeout` passes, keeping the last picture as
     /// that of `step`; whether it held.
     bool waitToSee(const std::string& step, const std::function<bool(const Screenshot&)>& holds,

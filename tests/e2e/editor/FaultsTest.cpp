@@ -9,7 +9,7 @@
 namespace qoru::e2e {
 namespace {
 
-using Faults = EditorScenario;
+using EditorFaults = EditorScenario;
 
 bool in_phase(const nlohmann::json& amp, const std::string& phase)
 {
@@ -19,7 +19,7 @@ bool in_phase(const nlohmann::json& amp, const std::string& phase)
     return false;
 }
 
-TEST_F(Faults, UnpluggedDuringTheSynchronisationThenPluggedBackIn)
+TEST_F(EditorFaults, UnpluggedDuringTheSynchronisationThenPluggedBackIn)
 {
     // Paced like USB full speed, the synchronisation lasts long enough to pull the cable during it.
     start({ .plugs = {} });
@@ -41,7 +41,7 @@ TEST_F(Faults, UnpluggedDuringTheSynchronisationThenPluggedBackIn)
     look("plugged-back");
 }
 
-TEST_F(Faults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
+TEST_F(EditorFaults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
 {
     // A Brantor VX25: its acknowledgements are awaited 2 s (the VX50's 3 s), which keeps the twelve
     // unanswered handshakes of the keep-alive short.
@@ -69,7 +69,7 @@ TEST_F(Faults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
     EXPECT_TRUE(session().program().running());
 }
 
-TEST_F(Faults, DISABLED_TwoAmplifiersGiveTheChooser)
+TEST_F(EditorFaults, DISABLED_TwoAmplifiersGiveTheChooser)
 {
     start({ .plugs = { "a,vx50,bank=factory", "b,vx25,bank=factory" } });
     look("chooser");

@@ -10,9 +10,9 @@
 namespace qoru::e2e {
 namespace {
 
-using FirstStart = EditorScenario;
+using EditorFirstStart = EditorScenario;
 
-TEST_F(FirstStart, AgreementThenNoDeviceThenAPluggedVx50IsSynchronisedAndShown)
+TEST_F(EditorFirstStart, AgreementThenNoDeviceThenAPluggedVx50IsSynchronisedAndShown)
 {
     start({ .plugs = {}, .agreed = false });
     // The agreement comes first, alone, centred; Return (its "I Agree") answers it.

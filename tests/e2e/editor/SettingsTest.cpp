@@ -9,7 +9,7 @@
 namespace qoru::e2e {
 namespace {
 
-class Settings : public EditorScenario {
+class EditorSettings : public EditorScenario {
 protected:
     void SetUp() override
     {
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(Settings, TheUsbGainEndsAtTheValueWhereTheThumbIsReleased)
+TEST_F(EditorSettings, TheUsbGainEndsAtTheValueWhereTheThumbIsReleased)
 {
     // Out to the right end, which sends every value on the way, then back to a quarter of the track,
     // where the thumb is let go.
