@@ -107,6 +107,13 @@ Screenshot EditorScenario::settled(const std::string& step)
     return now->crop(window().geometry());
 }
 
+void EditorScenario::typeInto(Point field, const std::string& text)
+{
+    window().click(field);
+    window().key({ "End", "shift+Home" });
+    window().type(text);
+}
+
 bool EditorScenario::chooseFromMenu(Point button, Point item, const std::string& step)
 {
     // The menu is a window of its own beside the main window while it is open.

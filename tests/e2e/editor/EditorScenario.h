@@ -53,6 +53,8 @@ protected:
     /// The window's picture once it has stopped changing (dialogs fade in and out), kept as the picture
     /// of `step`; after 5 s the last one.
     Screenshot settled(const std::string& step);
+    /// Clicks into the text field at `field` and replaces its text with `text`.
+    void typeInto(Point field, const std::string& text);
     /// Opens the popup menu of the button at `button` and clicks its item at `item`. The menu takes no
     /// click in its first moments (the framework guards against the opening click's release), so the
     /// click is made again while the menu still stands, at most three times; whether it went.

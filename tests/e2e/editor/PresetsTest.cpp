@@ -51,13 +51,8 @@ TEST_F(EditorPresets, RenameTheCurrentPreset)
     ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(0), "options-menu"));
     look("rename-dialog");
     // Two lines of eight letters.
-    window().focus();
-    window().click(layout::renameLine(0));
-    window().key({ "End", "shift+Home" });
-    window().type("Night");
-    window().click(layout::renameLine(1));
-    window().key({ "End", "shift+Home" });
-    window().type("Drive");
+    typeInto(layout::renameLine(0), "Night");
+    typeInto(layout::renameLine(1), "Drive");
     look("renamed-typed");
     window().click(layout::renameConfirm);
     look("rename-confirmed");
@@ -71,12 +66,8 @@ TEST_F(EditorPresets, NewIntoAnOccupiedSlotAsksFirst)
 {
     window().click(layout::newPresetButton);
     settled("new-dialog");
-    window().click(layout::slotDialogLine(0));
-    window().key({ "End", "shift+Home" });
-    window().type("Fresh");
-    window().click(layout::slotDialogLine(1));
-    window().key({ "End", "shift+Home" });
-    window().type("Tone");
+    typeInto(layout::slotDialogLine(0), "Fresh");
+    typeInto(layout::slotDialogLine(1), "Tone");
     window().click(layout::slotDialogRow(2));
     settled("new-slot-chosen");
     window().click(layout::slotDialogConfirm);
