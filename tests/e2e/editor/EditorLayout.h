@@ -50,6 +50,15 @@ inline constexpr Point optionsMenuItem(int item)
 }
 /// Dialogs stand in the middle of the window over a dimmed window.
 inline constexpr Point dialogCentre { windowWidth / 2, windowHeight / 2 };
+/// The buttons of the dialog that says the amplifier went away: Dismiss left, Rescan right.
+inline constexpr Point disconnectedDismiss { dialogCentre.x - 90, 666 };
+inline constexpr Point disconnectedRescan { dialogCentre.x + 90, 666 };
+/// The chooser of an amplifier among several: its list (rows of 62) and its Connect button.
+inline constexpr Point chooserRow(int row)
+{
+    return { 669, 423 + 62 * row };
+}
+inline constexpr Point chooserConnect { dialogCentre.x + 90, 726 };
 /// The rename dialog's buttons: Cancel left, Save right.
 inline constexpr Point renameCancel { dialogCentre.x - 90, dialogCentre.y + 101 };
 inline constexpr Point renameConfirm { dialogCentre.x + 90, dialogCentre.y + 101 };
@@ -86,6 +95,26 @@ inline constexpr Point editListButton { 399, menuBarHeight + 37 };
 /// The no-amplifier screen's "Rescan" button, centred under its picture.
 inline constexpr Area rescanButton { 875, 675, 120, 50 };
 inline constexpr Rgb rescanGreen { 39, 146, 94 };
+
+/// Whether a dialog is open: the overlay under every dialog greys the window, which shows in the bank
+/// column's empty middle (dark without it).
+inline constexpr Point overlayProbe { 10, 500 };
+inline bool dialog_open(const Screenshot& window)
+{
+    return window.pixel(overlayProbe).near({ 57, 58, 58 }, 10);
+}
+inline bool no_dialog(const Screenshot& window)
+{
+    return window.pixel(overlayProbe).near({ 20, 24, 25 }, 8);
+}
+
+/// Whether the content beside the left column shows a signal chain: the overview's pedals and
+/// amplifier across its middle, where the background alone would be one colour.
+inline bool shows_chain(const Screenshot& window)
+{
+    const Area strip { content.x, 430, content.width, 120 };
+    return window.shareNear(strip, { 21, 25, 27 }, 6) < 0.75;
+}
 
 /// Whether the picture of the window shows the no-amplifier screen (its green Rescan button).
 inline bool shows_no_amp(const Screenshot& window)

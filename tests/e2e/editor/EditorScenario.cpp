@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditorScenario.h"
 
+#include "editor/EditorLayout.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -71,14 +73,15 @@ void EditorScenario::waitForMainWindow()
         << "no main window\n"
         << session_->tail();
     session_->adopt(*found);
-    // The splash screen bears the editor's name too and stands over the window for its first seconds.
-    ASSERT_TRUE(wait_until(
-        [&] {
-            window().wake();
-            return display.windowsNamed(title).size() == 1;
-        },
-        20s, 50ms))
-        << "the splash screen stays";
+    // The splash screen, a window of its own, stands over the window for its first 3 seconds. It is
+    // shown before the main window but may be mapped after it: wait until it has been seen (unless it
+    // came and went before the main window was found), then until it has gone.
+    const auto windows = [&] {
+        window().wake();
+        return display.windowsOf(session_->program().pid()).size();
+    };
+    wait_until([&] { return windows() > 1; }, 3s, 30ms);
+    ASSERT_TRUE(wait_until([&] { return windows() == 1; }, 20s, 50ms)) << "the splash screen stays";
     // Painted: the empty screen's black is gone.
     ASSERT_TRUE(waitToSee("main-window", [](const Screenshot& view) {
         return view.shareNear({ 0, 0, view.width(), view.height() }, {}, 2) < 0.2;
@@ -89,6 +92,14 @@ Screenshot EditorScenario::look(const std::string& step)
 {
     const Area area = window().geometry();
     return session_->shot(step).crop(area);
+}
+
+void EditorScenario::waitUntilConnected(const std::string& id)
+{
+    ASSERT_TRUE(waitForAmp(id, layout::synchronised, 30s)) << last();
+    ASSERT_TRUE(waitToSee("connected", [](const Screenshot& view) {
+        return layout::no_dialog(view) && layout::shows_chain(view);
+    })) << "no chain shown after the connection";
 }
 
 Screenshot EditorScenario::settled(const std::string& step)

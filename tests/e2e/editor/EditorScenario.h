@@ -50,6 +50,9 @@ protected:
 
     /// The window's part of the screen now, kept as the picture of `step`.
     Screenshot look(const std::string& step);
+    /// Waits until the amplifier `id` is synchronised (layout::synchronised), its "Connected" message
+    /// has closed by itself and the window shows its current preset's chain.
+    void waitUntilConnected(const std::string& id);
     /// The window's picture once it has stopped changing (dialogs fade in and out), kept as the picture
     /// of `step`; after 5 s the last one.
     Screenshot settled(const std::string& step);

@@ -22,31 +22,33 @@ bool in_phase(const nlohmann::json& amp, const std::string& phase)
 TEST_F(EditorFaults, UnpluggedDuringTheSynchronisationThenPluggedBackIn)
 {
     // Paced like USB full speed, the synchronisation lasts long enough to pull the cable during it.
-    start({ .plugs = {} });
+    ASSERT_NO_FATAL_FAILURE(start({ .plugs = {} }));
     rig().require("plug a vx50 bank=factory paced");
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return in_phase(amp, "sync"); })) << last();
     look("syncing");
     rig().require("unplug a");
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["open"] == false; })) << last();
-    ASSERT_TRUE(waitToSee("unplugged", layout::shows_no_amp));
+    // The editor says so; dismissed, the no-amplifier screen is left.
+    ASSERT_TRUE(waitToSee("unplugged", layout::dialog_open));
+    EXPECT_TRUE(waitForEvent("Selected Device Disconnected")) << last();
+    settled("disconnected-dialog");
+    window().click(layout::disconnectedDismiss);
+    ASSERT_TRUE(waitToSee("dismissed", [](const Screenshot& view) {
+        return layout::no_dialog(view) && layout::shows_no_amp(view);
+    }));
     EXPECT_TRUE(session().program().running());
 
     // The same amplifier again: a whole synchronisation this time.
-    const auto started = std::chrono::steady_clock::now();
     rig().require("plug a");
-    ASSERT_TRUE(waitForAmp("a", layout::synchronised, 60s)) << last();
-    std::cout << "paced synchronisation: "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
-              << " ms\n";
-    look("plugged-back");
+    ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
 }
 
 TEST_F(EditorFaults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
 {
     // A Brantor VX25: its acknowledgements are awaited 2 s (the VX50's 3 s), which keeps the twelve
     // unanswered handshakes of the keep-alive short.
-    start({ .plugs = { "a,vx25,bank=factory" } });
-    ASSERT_TRUE(waitForAmp("a", layout::synchronised)) << last();
+    ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx25,bank=factory" } }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
     look("connected");
     rig().require("silent a on");
     // The editor notices when a command goes unanswered: the musician turns the USB gain up.
@@ -62,17 +64,30 @@ TEST_F(EditorFaults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
     std::cout << "keep-alive gave up after "
               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
               << " ms\n";
-    look("disconnected");
+    ASSERT_TRUE(waitToSee("disconnected", layout::dialog_open));
+    settled("disconnected-dialog");
+    window().click(layout::disconnectedDismiss);
+    ASSERT_TRUE(waitToSee("dismissed", layout::no_dialog));
     // Back to the presets: nothing is connected.
     window().click(layout::ampPresetsItem);
     ASSERT_TRUE(waitToSee("no-amp", layout::shows_no_amp));
     EXPECT_TRUE(session().program().running());
 }
 
-TEST_F(EditorFaults, DISABLED_TwoAmplifiersGiveTheChooser)
+TEST_F(EditorFaults, TwoAmplifiersGiveTheChooser)
 {
-    start({ .plugs = { "a,vx50,bank=factory", "b,vx25,bank=factory" } });
-    look("chooser");
+    ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx50,bank=factory", "b,vx25,bank=factory" } }));
+    ASSERT_TRUE(waitToSee("chooser", layout::dialog_open)) << "no chooser";
+    settled("chooser-settled");
+    // Neither is connected until the musician chooses: the second, the VX25.
+    EXPECT_EQ(amp("a")["open"], false);
+    EXPECT_EQ(amp("b")["open"], false);
+    window().click(layout::chooserRow(1));
+    settled("chosen");
+    window().click(layout::chooserConnect);
+    ASSERT_NO_FATAL_FAILURE(waitUntilConnected("b"));
+    EXPECT_EQ(amp("a")["open"], false);
+    EXPECT_TRUE(waitForEvent("Device Selected")) << last();
 }
 
 } // namespace

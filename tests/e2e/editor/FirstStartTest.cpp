@@ -14,7 +14,7 @@ using EditorFirstStart = EditorScenario;
 
 TEST_F(EditorFirstStart, AgreementThenNoDeviceThenAPluggedVx50IsSynchronisedAndShown)
 {
-    start({ .plugs = {}, .agreed = false });
+    ASSERT_NO_FATAL_FAILURE(start({ .plugs = {}, .agreed = false }));
     // The agreement comes first, alone, centred; Return (its "I Agree") answers it.
     Window& agreement = session().window();
     ASSERT_TRUE(wait_until([&] { return agreement.geometry().width == 600; }, 10s));
@@ -27,25 +27,35 @@ TEST_F(EditorFirstStart, AgreementThenNoDeviceThenAPluggedVx50IsSynchronisedAndS
     const Area shown = agreement.geometry();
     session().display().xdotool({ "mousemove", "--sync", std::to_string(shown.x + 400),
         std::to_string(shown.y + 562), "click", "1" });
-    waitForMainWindow();
+    ASSERT_NO_FATAL_FAILURE(waitForMainWindow());
     ASSERT_TRUE(waitToSee("no-device-connected", layout::shows_no_amp));
     // Nothing is connected, nothing was searched for twice: the rig has no amplifier.
     EXPECT_TRUE(rig().require("list")["amps"].empty());
 
+    // Paced like USB full speed, the synchronisation takes long enough to be seen.
     rig().require("plug a vx50 bank=factory paced");
-    nlohmann::json state;
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["open"] == true; })) << last();
-    look("connecting");
+    ASSERT_TRUE(waitToSee("connecting", layout::dialog_open)) << "no busy dialog";
+    nlohmann::json syncing;
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) {
         for (const auto& phase : amp["phases"])
             if (phase == "sync")
                 return true;
         return false;
     })) << last();
-    look("syncing");
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["phases"].empty(); }, 60s)) << last();
-    look("connected");
-    ASSERT_TRUE(waitToSee("chain-drawn", [](const Screenshot& view) { return !layout::shows_no_amp(view); }));
+    ASSERT_TRUE(waitToSee("syncing", layout::dialog_open)) << "no busy dialog while synchronising";
+    // "Connected", which closes by itself, then the current preset's chain.
+    ASSERT_TRUE(waitForAmp("a", layout::synchronised, 30s)) << last();
+    ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
+    // All 60 presets were read, and the list holds them to its end.
+    const auto state = amp("a");
+    ASSERT_EQ(state["presets"].size(), 60u);
+    EXPECT_EQ(preset_name(state, 59), "DROP    TUNED");
+    const Screenshot top = look("list-top");
+    window().scroll(layout::presetRow(8), 30);
+    ASSERT_TRUE(waitToSee("list-end", [&](const Screenshot& view) {
+        const Area list { layout::bankColumnWidth, 100, layout::presetColumnWidth, 600 };
+        return !view.crop(list).sameAs(top.crop(list));
+    }));
 }
 
 } // namespace

@@ -41,8 +41,8 @@ class EditorPresets : public EditorScenario {
 protected:
     void SetUp() override
     {
-        start({ .plugs = { "a,vx50,bank=factory" } });
-        ASSERT_TRUE(waitForAmp("a", layout::synchronised)) << last();
+        ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx50,bank=factory" } }));
+        ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
     }
 };
 

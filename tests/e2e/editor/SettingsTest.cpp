@@ -13,8 +13,8 @@ class EditorSettings : public EditorScenario {
 protected:
     void SetUp() override
     {
-        start({ .plugs = { "a,vx50,bank=factory" } });
-        ASSERT_TRUE(waitForAmp("a", layout::synchronised)) << last();
+        ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx50,bank=factory" } }));
+        ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
         window().click(layout::settingsItem);
         ASSERT_TRUE(waitToSee("settings", layout::shows_settings));
     }
