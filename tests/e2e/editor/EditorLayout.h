@@ -134,6 +134,22 @@ inline constexpr int settingsRowCentre(int top, int height)
 }
 inline constexpr Point tunerActivate { settingsLeft + settingsWidth - 49, settingsRowCentre(260, 58) };
 inline constexpr Point footswitchRow { settingsLeft + settingsWidth / 2, settingsRowCentre(318, 44) };
+/// The quick-access page: its header (65), then per bank of four a bank header (48) and the slots
+/// (74 each), each with its preset button (160 x 48, 54 from the left, 13 from the top).
+inline constexpr Point quickAccessSlot(int slot)
+{
+    const int bank = slot / 4;
+    const int top = menuBarHeight + 65 + (bank + 1) * 48 + slot * 74;
+    return { settingsLeft + 54 + 80, top + 13 + 24 };
+}
+/// The chooser of a slot's preset: the 60 presets in rows of 44, its Save button.
+inline constexpr Point qaChooserRow(int row)
+{
+    return { 620, 208 + 44 * row };
+}
+inline constexpr Point qaChooserSave { dialogCentre.x + 90, 743 };
+/// The tuner's dialog while the tuner is on, and its Deactivate button.
+inline constexpr Point tunerDeactivate { dialogCentre.x, 542 };
 /// The USB gain slider (100 wide, 238 from the row's right end) runs from -15 to +15 dB over its
 /// middle 80 pixels.
 inline Point usbGainAt(float decibels)

@@ -40,5 +40,33 @@ TEST_F(EditorSettings, TheUsbGainEndsAtTheValueWhereTheThumbIsReleased)
     EXPECT_EQ(again["received"], settled["received"]);
 }
 
+TEST_F(EditorSettings, AQuickAccessSlotGetsTheChosenPreset)
+{
+    window().click(layout::footswitchRow);
+    settled("quick-access");
+    window().click(layout::quickAccessSlot(0));
+    settled("preset-chooser");
+    // The tenth preset for slot A of bank 1.
+    window().click(layout::qaChooserRow(9));
+    window().click(layout::qaChooserSave);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["qaSlots"][0] == 9; })) << last();
+    EXPECT_TRUE(waitForEvent("Footswitch Quick Access Slot Swapped")) << last();
+    // The other slots keep their presets.
+    EXPECT_EQ(amp("a")["qaSlots"], (nlohmann::json { 9, 1, 2, 3, 4, 5, 6, 7 }));
+    // The page shows the amplifier's new list.
+    settled("slot-a-changed");
+}
+
+TEST_F(EditorSettings, TheTunerIsActivatedAndDeactivated)
+{
+    window().click(layout::tunerActivate);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["tuner"] == true; })) << last();
+    ASSERT_TRUE(waitToSee("tuner-active", layout::dialog_open)) << "no tuner dialog";
+    settled("tuner-dialog");
+    window().click(layout::tunerDeactivate);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["tuner"] == false; })) << last();
+    ASSERT_TRUE(waitToSee("tuner-off", layout::no_dialog));
+}
+
 } // namespace
 } // namespace qoru::e2e
