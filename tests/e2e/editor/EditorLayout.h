@@ -116,6 +116,30 @@ inline bool shows_chain(const Screenshot& window)
     return window.shareNear(strip, { 21, 25, 27 }, 6) < 0.75;
 }
 
+/// The overview's chain of a preset of five nodes (stomp, mod, amp, delay, reverb) across the middle
+/// of the content: the amplifier in the middle, the delay right of it.
+inline constexpr Point overviewAmp { 931, 481 };
+inline constexpr Point overviewDelay { 1162, 481 };
+
+/// The effect detail of an amplifier of five knobs (gain, bass, middle, treble, volume): the knobs in
+/// a row on its control panel.
+inline constexpr Point ampKnob(int knob)
+{
+    return { 592 + 93 * knob, 374 };
+}
+
+/// The effect detail of a pedal: its footswitch (the bypass), and the swap button at the top right of
+/// every detail.
+inline constexpr Point pedalFootswitch { 934, 668 };
+inline constexpr Point swapButton { 1360, 185 };
+
+/// The change-effect dialog: the models of the node's kind in rows of 44, None first; Done.
+inline constexpr Point changeEffectRow(int row)
+{
+    return { 640, 224 + 44 * row };
+}
+inline constexpr Point changeEffectDone { dialogCentre.x + 90, 744 };
+
 /// Whether the picture of the window shows the no-amplifier screen (its green Rescan button).
 inline bool shows_no_amp(const Screenshot& window)
 {
