@@ -156,6 +156,27 @@ inline constexpr int settingsRowCentre(int top, int height)
 {
     return menuBarHeight + top + height / 2;
 }
+inline constexpr Point accountRow { settingsLeft + settingsWidth / 2, settingsRowCentre(72, 58) };
+inline constexpr Point backupRow { settingsLeft + settingsWidth / 2, settingsRowCentre(420, 44) };
+/// The account row's buttons while signed in.
+inline constexpr Point signOutButton { 1097, 123 };
+/// The backup page: its Create a Backup button at the foot.
+inline constexpr Point createBackup { settingsLeft + settingsWidth / 2, 798 };
+/// The backup name dialog: its one field and Save.
+inline constexpr Point backupName { dialogCentre.x, 440 };
+inline constexpr Point backupSave { dialogCentre.x + 90, 542 };
+/// The backup page's list of the account's backups for this amplifier, under the page's header.
+inline constexpr Point backupListRow(int row)
+{
+    return { settingsLeft + 200, 108 + 44 * row };
+}
+/// A backup's page: Restore over Delete.
+inline constexpr Point restoreButton { settingsLeft + settingsWidth / 2, 723 };
+inline constexpr Point deleteButton { settingsLeft + settingsWidth / 2, 780 };
+/// The confirming button of the questions before a restore or a deletion.
+inline constexpr Point confirmDestructive { dialogCentre.x + 90, 688 };
+/// The back arrow of a settings page's header.
+inline constexpr Point pageBack { settingsLeft + 22, menuBarHeight + 32 };
 inline constexpr Point tunerActivate { settingsLeft + settingsWidth - 49, settingsRowCentre(260, 58) };
 inline constexpr Point footswitchRow { settingsLeft + settingsWidth / 2, settingsRowCentre(318, 44) };
 /// The quick-access page: its header (65), then per bank of four a bank header (48) and the slots
@@ -182,10 +203,12 @@ inline Point usbGainAt(float decibels)
     return { trackLeft + static_cast<int>(std::lround((decibels + 15.0f) / 30.0f * 80.0f)), settingsRowCentre(362, 58) };
 }
 
-/// Whether the picture shows the settings view: its rows' grey where the tuner row stands.
+/// Whether the picture shows the settings list: its rows' grey where the tuner row stands, under the
+/// window's background where its first section header stands (a page of the settings is grey there).
 inline bool shows_settings(const Screenshot& window)
 {
-    return window.shareNear({ settingsLeft + 20, tunerActivate.y - 20, 300, 40 }, { 43, 47, 48 }, 6) > 0.8;
+    return window.shareNear({ settingsLeft + 20, tunerActivate.y - 20, 300, 40 }, { 43, 47, 48 }, 6) > 0.8
+        && window.shareNear({ settingsLeft + 200, menuBarHeight + 10, 300, 30 }, { 21, 25, 27 }, 6) > 0.8;
 }
 
 /// An amplifier state ("state <id>") after the editor's synchronisation: open, no phase open, and more

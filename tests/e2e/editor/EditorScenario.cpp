@@ -96,10 +96,19 @@ Screenshot EditorScenario::look(const std::string& step)
 
 void EditorScenario::waitUntilConnected(const std::string& id)
 {
-    ASSERT_TRUE(waitForAmp(id, layout::synchronised, 30s)) << last();
+    ASSERT_NO_FATAL_FAILURE(waitUntilSynchronised(id));
     ASSERT_TRUE(waitToSee("connected", [](const Screenshot& view) {
         return layout::no_dialog(view) && layout::shows_chain(view);
     })) << "no chain shown after the connection";
+}
+
+void EditorScenario::waitUntilSynchronised(const std::string& id)
+{
+    ASSERT_TRUE(waitForAmp(id, layout::synchronised, 30s)) << last();
+    // The editor's "Connected" follows the end of the synchronisation and closes itself after 1.25 s.
+    // Looks 10 times a second see it; missing it altogether only costs the wait.
+    waitToSee("connected-message", layout::dialog_open, 5s);
+    ASSERT_TRUE(waitToSee("synchronised", layout::no_dialog)) << "a dialog stays after the connection";
 }
 
 Screenshot EditorScenario::settled(const std::string& step)

@@ -53,6 +53,8 @@ protected:
     /// Waits until the amplifier `id` is synchronised (layout::synchronised), its "Connected" message
     /// has closed by itself and the window shows its current preset's chain.
     void waitUntilConnected(const std::string& id);
+    /// Waits until the amplifier `id` is synchronised and its "Connected" message has closed.
+    void waitUntilSynchronised(const std::string& id);
     /// The window's picture once it has stopped changing (dialogs fade in and out), kept as the picture
     /// of `step`; after 5 s the last one.
     Screenshot settled(const std::string& step);
