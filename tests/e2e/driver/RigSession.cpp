@@ -22,8 +22,10 @@ RigSession::RigSession(Options options)
         environment = merged(environment, bus_->environment());
     }
 
-    if (options.prepare)
-        options.prepare(sandbox_);
+    if (options.prepare) {
+        const auto more = options.prepare(sandbox_);
+        options.arguments.insert(options.arguments.end(), more.begin(), more.end());
+    }
 
     ProgramOptions program;
     program.command = { options.program.string(), "--rig-dir", rigFolder().string() };

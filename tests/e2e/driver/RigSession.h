@@ -43,8 +43,8 @@ public:
         bool keyring = true;
         Environment environment;
         /// Runs once the sandbox exists, before the program starts (files the program should find,
-        /// such as its preferences).
-        std::function<void(const Sandbox&)> prepare;
+        /// such as its preferences); returns arguments to add after `arguments`.
+        std::function<std::vector<std::string>(const Sandbox&)> prepare;
         std::chrono::milliseconds startTimeout = std::chrono::seconds(30);
         int screenWidth = 1600;
         int screenHeight = 1000;

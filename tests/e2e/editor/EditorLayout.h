@@ -59,6 +59,8 @@ inline constexpr Point chooserRow(int row)
     return { 669, 423 + 62 * row };
 }
 inline constexpr Point chooserConnect { dialogCentre.x + 90, 726 };
+/// The firmware dialogs (update required, update mode found): their confirming button (Next, Yes).
+inline constexpr Point firmwareDialogConfirm { dialogCentre.x + 90, 707 };
 /// The rename dialog's buttons: Cancel left, Save right.
 inline constexpr Point renameCancel { dialogCentre.x - 90, dialogCentre.y + 101 };
 inline constexpr Point renameConfirm { dialogCentre.x + 90, dialogCentre.y + 101 };

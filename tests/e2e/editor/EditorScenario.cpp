@@ -46,8 +46,17 @@ void EditorScenario::start(EditorStart options)
     RigSession::Options session;
     session.program = VAEL_SIM_EDITOR_PATH;
     session.plugs = std::move(options.plugs);
-    if (options.agreed)
-        session.prepare = agree_beforehand;
+    session.prepare = [&options](const Sandbox& sandbox) {
+        if (options.agreed)
+            agree_beforehand(sandbox);
+        if (options.firmwareImage.empty())
+            return std::vector<std::string> {};
+        const auto file = sandbox.root() / "firmware.bin";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(options.firmwareImage.data()),
+                static_cast<std::streamsize>(options.firmwareImage.size()));
+        return std::vector<std::string> { "--firmware-file", file.string() };
+    };
     session_ = std::make_unique<RigSession>(std::move(session));
     if (options.agreed)
         waitForMainWindow();

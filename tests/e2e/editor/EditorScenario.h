@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ struct EditorStart {
     /// The end-user agreement was agreed to on an earlier start (the scenario sees the main window at
     /// once); false: this is the first start and the agreement window comes first.
     bool agreed = true;
+    /// The firmware image the editor carries for every model (written to a file in the sandbox and
+    /// given with --firmware-file); empty: none, as in the editor itself.
+    std::vector<std::uint8_t> firmwareImage;
 };
 
 /// A scenario of the whole editor: the simulated editor (vael-sim-editor) in a RigSession, the main
