@@ -39,9 +39,29 @@ inline constexpr Point factoryPresetsItem { bankColumnWidth / 2, menuBarHeight +
 /// The bank list's "Settings" item at the foot of the left column.
 inline constexpr Point settingsItem { 80, 798 };
 
+/// The move handle of a preset row in the list's edit mode, at the row's right end.
+inline constexpr Point presetHandle(int row)
+{
+    return { 397, presetRow(row).y };
+}
+
+/// The menu bar's Edit menu and its items: Undo, Redo, (a line), Copy Preset, Paste Preset.
+inline constexpr Point editMenu { 74, 11 };
+inline constexpr Point editMenuItem(int item)
+{
+    return { 115, item < 2 ? 37 + 23 * item : 93 + 23 * (item - 2) };
+}
+
 /// The content header's buttons at its right end: Save, More Options, previous and next preset.
 inline constexpr Point saveButton { 1237, menuBarHeight + 37 };
 inline constexpr Point optionsButton { 1301, menuBarHeight + 37 };
+/// The items of the Save menu (Save, Save As) under its button, and the Save As button that stands
+/// in its place while a factory preset is auditioned.
+inline constexpr Point saveMenuItem(int item)
+{
+    return { 1160, 112 + 45 * item };
+}
+inline constexpr Point saveAsButton { 1285, menuBarHeight + 38 };
 /// The items of the More Options menu, which opens under its button: Rename Preset, Duplicate Preset
 /// to My Amp, Clear Preset.
 inline constexpr Point optionsMenuItem(int item)
@@ -61,6 +81,8 @@ inline constexpr Point chooserRow(int row)
 inline constexpr Point chooserConnect { dialogCentre.x + 90, 726 };
 /// The firmware dialogs (update required, update mode found): their confirming button (Next, Yes).
 inline constexpr Point firmwareDialogConfirm { dialogCentre.x + 90, 707 };
+/// The Yes of the taller questions (paste over a preset).
+inline constexpr Point questionYesTall { dialogCentre.x + 90, 542 };
 /// The rename dialog's buttons: Cancel left, Save right.
 inline constexpr Point renameCancel { dialogCentre.x - 90, dialogCentre.y + 101 };
 inline constexpr Point renameConfirm { dialogCentre.x + 90, dialogCentre.y + 101 };

@@ -8,6 +8,7 @@
 #include "driver/RigControl.h"
 
 #include <cctype>
+#include <cmath>
 
 namespace qoru::e2e {
 namespace {
@@ -35,6 +36,33 @@ std::string amp_unit(const nlohmann::json& preset)
         if (node.value("nodeId", std::string()) == "amp")
             return node.value("unit", std::string());
     return {};
+}
+
+// Whether two stored chains hold the same units with the same parameters (numbers to 1e-5: a copy
+// that went through the editor comes back in single precision).
+bool same_chain(const nlohmann::json& a, const nlohmann::json& b)
+{
+    if (!a.is_array() || !b.is_array() || a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i]["nodeId"] != b[i]["nodeId"] || a[i]["unit"] != b[i]["unit"])
+            return false;
+        const auto& pa = a[i]["parameters"];
+        const auto& pb = b[i]["parameters"];
+        if (pa.size() != pb.size())
+            return false;
+        for (const auto& [key, value] : pa.items()) {
+            if (!pb.contains(key))
+                return false;
+            const auto& other = pb[key];
+            const bool close = value.is_number_float() || other.is_number_float()
+                ? value.is_number() && other.is_number() && std::abs(value.get<double>() - other.get<double>()) < 1e-5
+                : value == other;
+            if (!close)
+                return false;
+        }
+    }
+    return true;
 }
 
 class EditorPresets : public EditorScenario {
@@ -100,7 +128,7 @@ TEST_F(EditorPresets, DuplicateOverAnOccupiedSlotAsksFirst)
         << last();
     EXPECT_TRUE(waitForEvent("Preset Duplicated")) << last();
     // The stored copy holds the same chain as the original.
-    EXPECT_EQ(amp("a", 4)["slot"]["nodes"], amp("a", 0)["slot"]["nodes"]);
+    EXPECT_TRUE(same_chain(amp("a", 4)["slot"]["nodes"], amp("a", 0)["slot"]["nodes"])) << amp("a", 4)["slot"].dump();
     settled("duplicated");
 }
 
@@ -113,6 +141,99 @@ TEST_F(EditorPresets, ClearTheCurrentPreset)
         << last();
     EXPECT_TRUE(waitForEvent("Preset Cleared")) << last();
     settled("cleared");
+}
+
+TEST_F(EditorPresets, SaveThenSaveAsOverAnOccupiedSlot)
+{
+    const auto gain = [](const nlohmann::json& preset) { return parameter(preset, "amp", "gain"); };
+    window().click(layout::overviewAmp);
+    settled("amp-detail");
+    window().drag(layout::ampKnob(0), { layout::ampKnob(0).x, layout::ampKnob(0).y - 80 });
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == true; })) << last();
+    const auto edited = gain(amp("a")["current"]);
+    ASSERT_NE(gain(amp("a", 0)["slot"]), edited);
+
+    // Save: the edit is stored in its own slot.
+    ASSERT_TRUE(chooseFromMenu(layout::saveButton, layout::saveMenuItem(0), "save-menu"));
+    ASSERT_TRUE(waitForAmp("a", [&](const nlohmann::json& amp) { return amp["dirty"] == false; })) << last();
+    EXPECT_EQ(gain(amp("a", 0)["slot"]), edited);
+    settled("saved");
+
+    // Edited again, then Save As over slot 6 ("Pure Tone"): asked first, then stored there under the
+    // name typed. (A clean preset has nothing to save: the Save button waits for an edit.)
+    window().drag(layout::ampKnob(0), { layout::ampKnob(0).x, layout::ampKnob(0).y + 40 });
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == true; })) << last();
+    const auto editedAgain = gain(amp("a")["current"]);
+    ASSERT_TRUE(chooseFromMenu(layout::saveButton, layout::saveMenuItem(1), "save-menu-again"));
+    settled("save-as-dialog");
+    typeInto(layout::slotDialogLine(0), "Glass");
+    typeInto(layout::slotDialogLine(1), "Copy");
+    window().click(layout::slotDialogRow(5));
+    window().click(layout::slotDialogConfirm);
+    settled("save-as-overwrite-question");
+    window().click(layout::slotDialogConfirm);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 5)) == "GLASS COPY"; }))
+        << last();
+    EXPECT_EQ(gain(amp("a", 5)["slot"]), editedAgain);
+    settled("saved-as");
+}
+
+TEST_F(EditorPresets, ReorderByDragging)
+{
+    const auto before = amp("a")["presets"];
+    window().click(layout::editListButton);
+    settled("edit-mode");
+    // The first preset's handle dragged onto the lower half of the third row: it moves after it.
+    const Point handle = layout::presetHandle(0);
+    const Point target { handle.x, layout::presetRow(2).y + 10 };
+    window().drag(handle, target, 20);
+    ASSERT_TRUE(waitForAmp("a", [&](const nlohmann::json& amp) { return amp["presets"][2] == before[0]; })) << last();
+    const auto after = amp("a")["presets"];
+    EXPECT_EQ(after[0], before[1]);
+    EXPECT_EQ(after[1], before[2]);
+    EXPECT_EQ(after[3], before[3]);
+    EXPECT_TRUE(waitForEvent("Presets Moved")) << last();
+    settled("moved");
+    window().click(layout::editListButton);
+    settled("edit-done");
+}
+
+TEST_F(EditorPresets, CopyAndPaste)
+{
+    // Edit > Copy Preset on the first preset, then Edit > Paste Preset on the fourth.
+    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(2), "edit-menu"));
+    window().click(layout::presetRow(3));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 3; })) << last();
+    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(3), "edit-menu-paste"));
+    ASSERT_TRUE(waitToSee("paste-question", layout::dialog_open)) << "no question before pasting over a preset";
+    settled("paste-question-settled");
+    window().click(layout::questionYesTall);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 3)) == "GLASS CLEAN"; }))
+        << last();
+    EXPECT_TRUE(same_chain(amp("a", 3)["slot"]["nodes"], amp("a", 0)["slot"]["nodes"])) << amp("a", 3)["slot"].dump();
+    settled("pasted");
+}
+
+TEST_F(EditorPresets, AFactoryPresetAuditionedThenSavedToTheAmplifier)
+{
+    window().click(layout::factoryPresetsItem);
+    settled("factory-bank");
+    // Auto-audition is on: choosing it sends it to the amplifier to be heard, not stored.
+    const auto stored = amp("a")["presets"];
+    window().click(layout::presetRow(2));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["auditioning"] == true; })) << last();
+    EXPECT_EQ(amp("a")["presets"], stored);
+    settled("factory-auditioned");
+    // Saved over slot 8 ("Soft Focus") of the amplifier.
+    window().click(layout::saveAsButton);
+    settled("factory-save-as");
+    window().click(layout::slotDialogRow(7));
+    window().click(layout::slotDialogConfirm);
+    settled("factory-overwrite-question");
+    window().click(layout::slotDialogConfirm);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 7)) == "CRYSTAL CLEAR"; }))
+        << last();
+    settled("factory-saved");
 }
 
 } // namespace
