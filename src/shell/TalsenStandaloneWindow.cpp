@@ -43,10 +43,15 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(
     const auto area = getParentMonitorArea();
     setBounds(window_geometry::centred(area, frame(), getWidth(), getHeight()));
     setComponentID("MainWindow");
+    // The root listens for the commands' keys; so does the window, for the keys that arrive while no
+    // component inside it has the keyboard focus (after the start, before the first click), which
+    // the framework hands to the window itself, past the root.
+    addKeyListener(controller_->app().appCommandManager().getKeyMappings());
 }
 
 TalsenStandaloneWindow::~TalsenStandaloneWindow()
 {
+    removeKeyListener(controller_->app().appCommandManager().getKeyMappings());
     // The views first, then the controller with the App.
     clearContentComponent();
     root_ = nullptr;

@@ -236,5 +236,14 @@ TEST_F(EditorPresets, AFactoryPresetAuditionedThenSavedToTheAmplifier)
     settled("factory-saved");
 }
 
+// The commands' keys work from the start, before any click into the window has given a control the
+// keyboard focus: ctrl+n opens the new-preset dialog.
+TEST_F(EditorPresets, AShortcutWorksBeforeAnyClick)
+{
+    window().key({ "ctrl+n" });
+    ASSERT_TRUE(waitToSee("new-by-key", layout::dialog_open)) << "ctrl+n did nothing";
+    settled("new-dialog-by-key");
+}
+
 } // namespace
 } // namespace qoru::e2e
