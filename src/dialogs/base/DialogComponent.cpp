@@ -146,6 +146,9 @@ void DialogComponent::addTitle(const std::string& text, int y, int fontSize)
     const juce::Font font = Font::brandFont(static_cast<float>(fontSize));
     title.setMinimumHorizontalScale(1.0f);
     title.setFont(font);
+    // No inner border: the label then has room for the two lines its height gives, so a title
+    // wider than the dialog wraps instead of ending in an ellipsis.
+    title.setBorderSize({});
     title.setBounds(0, y, getWidth(), static_cast<int>(font.getHeight() * 2.0f));
     title.setText(from_utf8(text), juce::sendNotification);
     title.setJustificationType(juce::Justification::centredTop);
