@@ -152,9 +152,9 @@ ojson case_layout(const ojson& design)
     if (!design.value("thumbnail", "").empty())
         layout["thumbnail"] = design["thumbnail"];
     layout["isTalsen"] = design.value("isTalsen", false);
-    // The maker's generic cases carry the lamp above the footswitch; the others beside the knobs.
-    layout["indicator"] = { { "type", design.value("indicator", "") }, { "x", generic ? 204 : 224 },
-        { "y", generic ? 408 : 60 } };
+    // Every case carries its lamp beside the footswitch: beside the knobs it would stand on the last
+    // knob of a row that reaches the case's right edge.
+    layout["indicator"] = { { "type", design.value("indicator", "") }, { "x", 204 }, { "y", 408 } };
     layout["knobs"] = knobRow;
     layout["stomp"] = { { "type", design.value("stomp", "") }, { "x", 114 }, { "y", 396 } };
     if (generic)
