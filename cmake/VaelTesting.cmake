@@ -48,6 +48,19 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
+# vael_test_support(NAME name SOURCES ... [LIBS ...] [DEFINITIONS ...])
+# Helpers that several suites share (message loop, test environments, benches, sheets), compiled
+# once per tree and linked into the suites through LIBS. An object library: a suite gets every
+# object of it, as if it listed the sources itself, so the helpers' global test environments,
+# registered by static objects, take part wherever they did.
+function(vael_test_support)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_library(${T_NAME} OBJECT ${T_SOURCES})
+  target_link_libraries(${T_NAME} PUBLIC vael_project ${T_LIBS} GTest::gmock)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${T_NAME} PRIVATE ${T_DEFINITIONS})
+endfunction()
+
 function(vael_test)
   cmake_parse_arguments(T "UI;DISPLAY;NO_MAIN" "NAME;HEAVY_TESTS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_DISPLAY)
