@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Firmware.h"
 
+#include "app/App.h"
 #include "app/DeviceState.h"
 #include "app/TalsenConnect.h"
 #include "app/VaelAnalytics.h"
@@ -85,7 +86,7 @@ private:
 Firmware::Firmware(std::string version, DeviceState& deviceState,
     interface::VaelDeviceConnectionManager& manager, TalsenConnect& account)
     : Firmware(std::move(version), deviceState, manager, account,
-          std::make_unique<platform::AlsaAudioDeviceNames>(), nullptr, ResourceTable::embedded())
+        std::make_unique<platform::AlsaAudioDeviceNames>(), nullptr, ResourceTable::embedded())
 {
 }
 
@@ -234,10 +235,12 @@ std::span<const std::uint8_t> Firmware::binary()
     SPDLOG_ERROR("Firmware::firmwareBinary not found!");
     const auto modelName = FlashModel::name(device.model);
     SPDLOG_ERROR("This build carries no firmware image for the {}", modelName);
+    // A production build offers no way to choose a file, so the hint names one only where it exists.
     bundledImageMissing(
-        fmt::format("This version of the editor carries no firmware for the {}.\n\n"
-                    "To update the amplifier, choose a firmware file with \"Browse Firmware...\".",
-            modelName));
+        fmt::format("This version of the editor carries no firmware for the {}.\n\n{}", modelName,
+            App::productionBuild()
+                ? "Please update the amplifier with a version of the editor that includes its firmware."
+                : "To update the amplifier, choose a firmware file with \"Browse Firmware...\"."));
     return {};
 }
 

@@ -370,7 +370,9 @@ TEST_P(ImageChoice, ByTheModelInUpdateMode)
     EXPECT_TRUE(fromBuild.empty());
     ASSERT_EQ(prompts.imageMissing.size(), 1u);
     EXPECT_NE(prompts.imageMissing[0].find(row.modelName), std::string::npos) << prompts.imageMissing[0];
-    EXPECT_NE(prompts.imageMissing[0].find("Browse Firmware..."), std::string::npos)
+    // The hint names the file command only in a build that offers it.
+    EXPECT_EQ(
+        prompts.imageMissing[0].find("Browse Firmware...") != std::string::npos, !App::productionBuild())
         << prompts.imageMissing[0];
     ASSERT_TRUE(AppTestEnvironment::get().flushAnalytics());
     EXPECT_EQ(AppTestEnvironment::get().tracked(ui::analytics::error_firmware_binary).size(), missing + 1);
