@@ -5,6 +5,7 @@
 #include "shell/VaelMainComponentController.h"
 
 #include "MessageLoop.h"
+#include "HeadlessSurroundings.h"
 #include "SimulatedUsb.h"
 #include "hid/SimHidRegistry.h"
 #include "platform/FixedAudioDeviceNames.h"
@@ -25,12 +26,7 @@ namespace {
     protected:
         void SetUp() override
         {
-            App::Surroundings surroundings;
-            surroundings.connection.ackTimeout = 1500ms;
-            surroundings.usbSources = [this] { return usb.makeSource(); };
-            surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-            surroundings.account.warningBox = [](const std::string&, const std::string&) {};
-            surroundings.audioDevices = &audio;
+            auto surroundings = testing::headless_surroundings(usb, audio);
             controller = std::make_unique<VaelMainComponentController>(std::move(surroundings));
             root = std::make_unique<RootLevelComponent>(controller->app());
             controller->setComponent(root.get());

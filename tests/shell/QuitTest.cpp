@@ -6,6 +6,7 @@
 #include "shell/TalsenStandaloneApplication.h"
 
 #include "../platform/ScratchDirectory.h"
+#include "HeadlessSurroundings.h"
 #include "MessageLoop.h"
 #include "SimulatedUsb.h"
 #include "amp/MarkedTestImage.h"
@@ -65,12 +66,7 @@ public:
 
     std::unique_ptr<TalsenStandaloneWindow> createWindow() override
     {
-        App::Surroundings surroundings;
-        surroundings.connection.ackTimeout = 1500ms;
-        surroundings.usbSources = [this] { return usb_.makeSource(); };
-        surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-        surroundings.account.warningBox = [](const std::string&, const std::string&) {};
-        surroundings.audioDevices = &audio_;
+        auto surroundings = testing::headless_surroundings(usb_, audio_);
         surroundings.transferFolder = private_config() / "transfers";
         auto window = std::make_unique<TalsenStandaloneWindow>(
             getApplicationName(), juce::Colours::black, nullptr, std::move(surroundings));

@@ -4,6 +4,7 @@
 // The whole editor state (App) on simulated amplifiers with the root component built over it,
 // headless: an in-memory keychain, no browser, fixed audio device names.
 #include "../../platform/ScratchDirectory.h"
+#include "../HeadlessSurroundings.h"
 #include "app/App.h"
 #include "app/ConnectedFacade.h"
 #include "app/MessageLoop.h"
@@ -36,12 +37,7 @@ protected:
     void SetUp() override
     {
         using namespace std::chrono_literals;
-        App::Surroundings surroundings;
-        surroundings.connection.ackTimeout = 1500ms;
-        surroundings.usbSources = [this] { return usb.makeSource(); };
-        surroundings.account.keychain = std::make_shared<keychain::MemoryKeychainBackend>();
-        surroundings.account.warningBox = [](const std::string&, const std::string&) {};
-        surroundings.audioDevices = &audio;
+        auto surroundings = headless_surroundings(usb, audio);
         surroundings.transferFolder = scratch.path() / "transfers";
         app = std::make_unique<App>(std::move(surroundings));
         root = std::make_unique<RootLevelComponent>(*app);
