@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The model chooser: what it offers and preselects, and when a pick is applied (a mouse pick at
 // once, a keyboard pick only for the row the arrow keys stop on, 250 ms later).
+#include "CaseName.h"
 #include "DialogTestSupport.h"
 #include "MessageLoop.h"
+#include "dialogs/base/DialogComponentManager.h"
 #include "dialogs/effect/ChangeEffectDialogComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@ namespace {
 
 using namespace qoru::vael::ui;
 using namespace std::chrono_literals;
+using qoru::vael::ui::testing::CaseName;
 using qoru::vael::ui::testing::dialog_resources;
 using qoru::vael::ui::testing::ModalRun;
 using qoru::vael::ui::testing::pump_until;
@@ -101,6 +106,78 @@ TEST(ChangeEffectDialog, DestroyedWithAKeyboardPickWaitingAppliesNothing)
     pump_until([] { return false; }, 400ms);
     EXPECT_TRUE(candidates.applied->empty());
 }
+
+// How a shown chooser with a keyboard pick still waiting goes on: ended by a key, replaced or
+// closed by the manager, or left open (the pick then applies).
+struct Ending {
+    std::string name;
+    std::function<void(ChangeEffectDialogComponent&, DialogComponentManager&)> end;
+    // The result the dialog ends with; none while it stays open.
+    std::optional<int> result;
+};
+
+class WaitingPick : public ::testing::TestWithParam<Ending> { };
+
+TEST_P(WaitingPick, IsDroppedWhenTheDialogEndsWhateverItsResult)
+{
+    const Ending& ending = GetParam();
+    juce::Component window;
+    window.setSize(1000, 800);
+    DialogComponentManager manager;
+    window.addChildComponent(manager.modalComponent());
+    manager.modalComponent()->setBounds(window.getLocalBounds());
+
+    Candidates candidates;
+    auto dialog
+        = std::make_shared<ChangeEffectDialogComponent>(candidates.items(0), dialog_resources(), "amp", true);
+    dialog->clearsOn(DialogComponent::PresetSelected | DialogComponent::FocusMoved);
+    auto results = std::make_shared<std::vector<int>>();
+    manager.showDialog(
+        dialog, [results](int result, std::shared_ptr<DialogComponent>) { results->push_back(result); });
+
+    press_down(*dialog);
+    ASSERT_TRUE(candidates.applied->empty());
+    ending.end(*dialog, manager);
+    if (ending.result) {
+        ASSERT_TRUE(pump_until([&] { return !results->empty(); }, 2s));
+        EXPECT_EQ(results->front(), *ending.result);
+    }
+    pump_until([] { return false; }, ChangeEffectDialogComponent::keyboardDelay + 300ms);
+    if (ending.result)
+        EXPECT_TRUE(candidates.applied->empty()) << "the ended dialog's pick arrived after all";
+    else
+        EXPECT_EQ(*candidates.applied, std::vector<int>({ 1 })) << "the open dialog applies its pick";
+
+    manager.exitModal();
+    qoru::vael::ui::testing::drain_posted();
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeEffectDialog, WaitingPick,
+    ::testing::Values(Ending { "Escape",
+                          [](ChangeEffectDialogComponent& dialog, DialogComponentManager&) {
+                              dialog.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+                          },
+                          DialogComponent::Cancel },
+        Ending { "Return",
+            [](ChangeEffectDialogComponent& dialog, DialogComponentManager&) {
+                dialog.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+            },
+            DialogComponent::Confirm },
+        Ending { "ReplacedByAnotherDialog",
+            [](ChangeEffectDialogComponent&, DialogComponentManager& manager) {
+                auto next = std::make_shared<DialogComponent>();
+                next->addConfirmButton("OK", true);
+                manager.showDialog(next);
+            },
+            0 },
+        Ending { "ClosedByTheManager",
+            [](ChangeEffectDialogComponent&, DialogComponentManager& manager) {
+                manager.clearModal(DialogComponent::FocusMoved);
+            },
+            0 },
+        Ending { "LeftOpen", [](ChangeEffectDialogComponent&, DialogComponentManager&) {}, std::nullopt }),
+    CaseName {});
 
 struct Wording {
     const char* name;

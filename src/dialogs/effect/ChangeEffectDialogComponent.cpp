@@ -133,7 +133,17 @@ void ChangeEffectDialogComponent::picked(int row, bool fromKeyboard)
     // A copy: the action may outlive a later change of the items.
     std::function<void()> apply = items[static_cast<std::size_t>(row)].action;
     if (fromKeyboard) {
-        delayedAction.execute(std::move(apply), keyboardDelay);
+        // A pick made in the shown dialog belongs to it: once the dialog has ended, whatever its
+        // result, a pick still waiting is dropped (the flow may already have undone the swap).
+        const bool shown = isCurrentlyModal(false);
+        delayedAction.execute(
+            [this, shown, apply = std::move(apply)] {
+                if (shown && !isCurrentlyModal(false))
+                    return;
+                if (apply)
+                    apply();
+            },
+            keyboardDelay);
         return;
     }
     delayedAction.cancel();

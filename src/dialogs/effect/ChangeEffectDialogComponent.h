@@ -28,8 +28,9 @@ namespace qoru::vael::ui {
 // caller goes back to the state before the dialog.
 //
 // Header: "SWAP AMP" for the amplifier node, the node category's display name in capitals for an
-// effect, "NEW PRESET" when not swapping. Message thread only; destroying the dialog drops a
-// keyboard pick still waiting.
+// effect, "NEW PRESET" when not swapping. Message thread only; ending the dialog (by any result,
+// also when it is replaced or closed by the manager) or destroying it drops a keyboard pick still
+// waiting.
 class ChangeEffectDialogComponent : public DialogComponent {
 public:
     // The delay of a keyboard pick.
