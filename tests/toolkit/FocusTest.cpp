@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What needs the keyboard focus in a window: the preset name field's focus jumps with real key
-// presses, and the value tooltip's width while its editor is open.
+// presses (and what the line jumped to keeps), and the value tooltip's width while its editor is
+// open.
 // Needs a display: run by tests/support/run-with-display.sh.
 #include "toolkit/controls/PresetNameField.h"
 #include "toolkit/controls/TooltipLabel.h"
@@ -98,6 +99,36 @@ TEST_F(NameFocus, AFullFirstLineMovesOnAndAnEmptiedSecondLineMovesBack)
     press(juce::KeyPress(juce::KeyPress::backspaceKey));
     ASSERT_TRUE(run_until([&] { return name.line1().hasKeyboardFocus(false); }));
     EXPECT_TRUE(name.saveable.value());
+}
+
+// A jump keeps the typing where it was going: the line jumped to keeps its text, the caret at its
+// end and nothing selected, so the next key adds to it (filling line 1) or deletes one letter
+// (emptying line 2). Focused from outside, a line still selects all its text.
+TEST_F(NameFocus, AJumpPutsTheCaretAtTheEndAndSelectsNothing)
+{
+    PresetNameField& name = open(PresetNameVX::fromAmpName("Bluesma Lead    ", true));
+    ASSERT_EQ(name.line2().getText(), "Lead");
+    name.line1().grabKeyboardFocus();
+    name.line1().moveCaretToEnd();
+    type('n');
+    ASSERT_TRUE(run_until([&] { return name.line2().hasKeyboardFocus(false); }));
+    EXPECT_TRUE(name.line2().getHighlightedRegion().isEmpty()) << "line 2 would be replaced";
+    EXPECT_EQ(name.line2().getCaretPosition(), 4);
+    type('s');
+    ASSERT_TRUE(run_until([&] { return name.line2().getText() == "Leads"; })) << name.line2().getText();
+
+    for (int i = 0; i < 5; ++i)
+        press(juce::KeyPress(juce::KeyPress::backspaceKey));
+    ASSERT_TRUE(run_until([&] { return name.line1().hasKeyboardFocus(false); }));
+    EXPECT_TRUE(name.line1().getHighlightedRegion().isEmpty()) << "line 1 would be wiped";
+    EXPECT_EQ(name.line1().getCaretPosition(), 8);
+    press(juce::KeyPress(juce::KeyPress::backspaceKey));
+    ASSERT_TRUE(run_until([&] { return name.line1().getText() == "Bluesma"; })) << name.line1().getText();
+
+    parking.grabKeyboardFocus();
+    name.line1().grabKeyboardFocus();
+    ASSERT_TRUE(name.line1().hasKeyboardFocus(false));
+    EXPECT_EQ(name.line1().getHighlightedRegion(), juce::Range<int>(0, 7)) << "focused from outside";
 }
 
 TEST_F(NameFocus, AFullLineOfAOneLineNameKeepsTheFocus)

@@ -114,11 +114,22 @@ void PresetNameField::textEditorTextChanged(juce::TextEditor& editor)
     // Only a showing editor can take the focus (in one-line mode line 2 never shows).
     if (editor.getName() == line1_field_id && editor.getTotalNumChars() == name_->maxCharactersPerField()) {
         if (line2_.isShowing())
-            line2_.grabKeyboardFocus();
+            jumpTo(line2_);
     } else if (editor.getName() == line2_field_id && editor.getTotalNumChars() == 0) {
         if (line1_.isShowing())
-            line1_.grabKeyboardFocus();
+            jumpTo(line1_);
     }
+}
+
+void PresetNameField::jumpTo(juce::TextEditor& editor)
+{
+    // The typing goes on in the other line: it keeps its text, with the caret at its end and
+    // nothing selected, so the next key neither replaces nor wipes it. Focused in any other way
+    // (the dialog opening, a click, Tab) a line still selects all its text.
+    editor.setSelectAllWhenFocused(false);
+    editor.grabKeyboardFocus();
+    editor.setSelectAllWhenFocused(true);
+    editor.moveCaretToEnd();
 }
 
 } // namespace qoru::vael::ui

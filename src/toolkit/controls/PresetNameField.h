@@ -16,7 +16,9 @@ namespace qoru::vael::ui {
 // name's display split (one or two), each taking at most maxCharactersPerField() of the
 // allowedCharactersPerField() of the name's rules, with a header, line labels and a footnote
 // ("8 letters maximum per line"). Filling line 1 moves the focus to line 2; emptying line 2 moves
-// it back. `saveable` says whether any line holds text; textForAmp() gives the amplifier's form.
+// it back, each time with the caret at the end of the line it moves to and nothing selected (a
+// line focused any other way selects its text). `saveable` says whether any line holds text;
+// textForAmp() gives the amplifier's form.
 //
 // Layout for a width W: header (0, 0, W, 14); line labels at y 29, editors (44 high) at y 44,
 // side by side 20 apart in two-line mode; the footnote at y 90. Editor names "line1_field" and
@@ -46,6 +48,8 @@ public:
 
 private:
     void textEditorTextChanged(juce::TextEditor& editor) override;
+    // Moves the typing to `editor` (see the class comment).
+    void jumpTo(juce::TextEditor& editor);
     void setUpEditor(juce::TextEditor& editor, const std::string& text);
     void setUpLabel(juce::Label& label, const juce::String& text);
 
