@@ -21,19 +21,13 @@ namespace qoru::vael::ui {
 
 using interface::BackupRestoreState;
 
-namespace {
-
-// How long destruction waits for an upload still under way.
-constexpr std::chrono::seconds uploadPatience { 5 };
-
-} // namespace
-
 // What the threads that drive a backup share: the running operation under its mutex, the cloud
 // client and the way back to the message thread. Owned by the Backup; the upload's completion holds
 // it only weakly, so a completion that comes after the Backup has gone finds nothing to do.
 struct Backup::Shared {
     Shared(TalsenConnect& account, Options options, Liveness::Poster poster)
-        : cloud(std::make_unique<connect::vael::VaelBackup>(account.session()))
+        : session(account.sharedSession())
+        , cloud(std::make_unique<connect::vael::VaelBackup>(*session))
         , options(std::move(options))
         , poster(std::move(poster))
     {
@@ -53,6 +47,8 @@ struct Backup::Shared {
     // delivery in flight, and that delivery may be waiting for the lock.
     std::unique_ptr<BackupOperation> takeOperation(const std::function<bool(const BackupOperation&)>& ends);
 
+    // The account session the client runs on: it lives as long as the client may run.
+    const std::shared_ptr<connect::Session> session;
     std::unique_ptr<connect::vael::VaelBackup> cloud;
     const Options options;
     const Liveness::Poster poster;
@@ -197,11 +193,11 @@ Backup::~Backup()
     manager_.observable().unsubscribe(this);
     // Destroyed without its callback: its file goes, its subscription ends.
     shared_->takeOperation([](const BackupOperation&) { return true; }).reset();
-    if (!shared_->uploads.waitForNone(uploadPatience)) {
-        // The cloud client must outlive the request: left to the process rather than destroyed
-        // under it. Its completion finds no Backup any more.
+    if (!shared_->uploads.waitForNone(shared_->options.uploadPatience)) {
+        // The cloud client and its session must outlive the request: left to the process rather
+        // than destroyed under it. Its completion finds no Backup any more.
         SPDLOG_WARN("Backup: an upload is still under way; its cloud client is left to the process");
-        (void)shared_->cloud.release();
+        leave_to_process(std::move(shared_->cloud), shared_->session);
     }
 }
 

@@ -63,6 +63,9 @@ public:
         std::filesystem::path folder = PrivateTemporaryFile::defaultFolder();
         // How long a dump may take before the backup fails with dumpTimedOutText.
         std::chrono::milliseconds dumpTimeout { std::chrono::minutes(2) };
+        // How long destruction waits for an upload still under way before its cloud client is left
+        // to the process.
+        std::chrono::milliseconds uploadPatience { std::chrono::seconds(5) };
     };
 
     static constexpr char inProgressText[] = "Backup is in progress!";

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CloudCalls.h"
 
+#include "cloud/Session.h"
+#include "cloud/VaelBackup.h"
+
 #include <utility>
 
 namespace qoru::vael::ui {
@@ -48,6 +51,17 @@ bool CloudCalls::waitForNone(std::chrono::milliseconds patience)
 {
     std::unique_lock lock(state_->mutex);
     return state_->ended.wait_for(lock, patience, [this] { return state_->count == 0; });
+}
+
+void leave_to_process(
+    std::unique_ptr<connect::vael::VaelBackup> client, std::shared_ptr<connect::Session> session)
+{
+    struct Left {
+        std::shared_ptr<connect::Session> session;
+        std::unique_ptr<connect::vael::VaelBackup> client;
+    };
+    // Never freed: a request still running may reach either at any time until the process ends.
+    (void)new Left { std::move(session), std::move(client) };
 }
 
 } // namespace qoru::vael::ui

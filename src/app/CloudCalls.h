@@ -6,6 +6,14 @@
 #include <memory>
 #include <mutex>
 
+namespace qoru::connect {
+class Session;
+} // namespace qoru::connect
+
+namespace qoru::connect::vael {
+class VaelBackup;
+} // namespace qoru::connect::vael
+
 namespace qoru::vael::ui {
 
 // The requests a model has started on a cloud client and whose completions have not yet finished.
@@ -57,5 +65,11 @@ private:
 
     std::shared_ptr<State> state_;
 };
+
+// For a model whose waitForNone ran out of patience: its cloud client (when not null) and the
+// account session the client's requests run on (their user check and token refresh read it) are
+// left to the end of the process rather than destroyed under those requests. Logs nothing.
+void leave_to_process(
+    std::unique_ptr<connect::vael::VaelBackup> client, std::shared_ptr<connect::Session> session);
 
 } // namespace qoru::vael::ui

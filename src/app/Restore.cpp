@@ -26,9 +26,6 @@ using interface::BackupRestoreState;
 
 namespace {
 
-// How long destruction waits for cloud requests still under way.
-constexpr std::chrono::seconds requestPatience { 5 };
-
 constexpr char cancelledText[] = "The restore was cancelled because the editor is closing.";
 
 } // namespace
@@ -64,7 +61,8 @@ Restore::Restore(
 Restore::Restore(DeviceState& deviceState, interface::VaelDeviceConnectionManager& manager,
     TalsenConnect& account, Options options)
     : shared_(std::make_shared<Shared>(manager, std::move(options), liveness_.poster()))
-    , cloud_(std::make_unique<connect::vael::VaelBackup>(account.session()))
+    , session_(account.sharedSession())
+    , cloud_(std::make_unique<connect::vael::VaelBackup>(*session_))
     , deviceState_(deviceState)
     , manager_(manager)
     , availability_(dependency_binding(available, std::tie(deviceState.connected, account.loggedIn),
@@ -82,11 +80,11 @@ Restore::~Restore()
     // A step ends promptly once cancelled: it only waits for the amplifier.
     shared_->changed.wait(lock, [this] { return shared_->steps == 0; });
     lock.unlock();
-    if (!requests_.waitForNone(requestPatience)) {
-        // The cloud client must outlive the request: left to the process rather than destroyed
-        // under it. Its completion finds the restore cancelled and does nothing.
+    if (!requests_.waitForNone(shared_->options.requestPatience)) {
+        // The cloud client and its session must outlive the request: left to the process rather
+        // than destroyed under it. Its completion finds the restore cancelled and does nothing.
         SPDLOG_WARN("Restore: a cloud request is still under way; its cloud client is left to the process");
-        (void)cloud_.release();
+        leave_to_process(std::move(cloud_), session_);
     }
 }
 

@@ -54,6 +54,9 @@ public:
         std::filesystem::path folder = PrivateTemporaryFile::defaultFolder();
         // How long a restore step waits for the amplifier to finish.
         std::chrono::milliseconds restoreWait { std::chrono::seconds(300) };
+        // How long destruction waits for cloud requests still under way before the cloud client is
+        // left to the process.
+        std::chrono::milliseconds requestPatience { std::chrono::seconds(5) };
     };
 
     using Item = connect::vael::VaelBackup::Item;
@@ -115,6 +118,8 @@ private:
     Liveness liveness_;
     const Liveness::Poster poster_ = liveness_.poster();
     std::shared_ptr<Shared> shared_;
+    // The account session the client runs on: it lives as long as the client may run.
+    const std::shared_ptr<connect::Session> session_;
     std::unique_ptr<connect::vael::VaelBackup> cloud_;
     CloudCalls requests_;
     DeviceState& deviceState_;

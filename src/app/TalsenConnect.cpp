@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TalsenConnect.h"
 
+#include "app/CloudCalls.h"
 #include "app/VaelAnalytics.h"
 #include "app/XdgOpenLauncher.h"
 #include "base/LogEscape.h"
 #include "cloud/OAuth2Exception.h"
+#include "cloud/VaelBackup.h"
 #include "platform/SecretServiceKeychainBackend.h"
 #include "toolkit/components/ExceptionMessage.h"
 
@@ -108,7 +110,7 @@ TalsenConnect::TalsenConnect(Desktop desktop)
           desktop.keychain ? std::move(desktop.keychain)
                            : std::make_shared<keychain::SecretServiceKeychainBackend>())
     , pending_(std::make_shared<PendingCalls>())
-    , session_(std::make_unique<connect::Session>(connect::EnvironmentType::PROD, callback_ref_url))
+    , session_(std::make_shared<connect::Session>(connect::EnvironmentType::PROD, callback_ref_url))
 {
     if (const auto token = refreshToken()) {
         // A failure found before any request calls back at once, here; the completion only posts.
@@ -125,7 +127,7 @@ TalsenConnect::~TalsenConnect()
         // Destroying the session under its own requests would let their completions run on freed
         // memory: it is left to the end of the process instead.
         SPDLOG_WARN("Talsen Connect: requests still under way, the session is left open");
-        (void)session_.release();
+        leave_to_process(nullptr, std::move(session_));
     }
 }
 

@@ -46,7 +46,7 @@ namespace qoru::vael::ui {
 // Threads: every member is for the message thread. The session's completions arrive on the cloud
 // client's threads and only post (Liveness); `user` never changes inside a call of this class. The
 // destructor waits, at most a few seconds, for requests still under way, because the session must
-// outlive them.
+// outlive them; it is shared with the cloud clients built on it, which keep it for their own.
 class TalsenConnect {
 public:
     struct User {
@@ -92,6 +92,9 @@ public:
     Signal<void(std::string)> authenticationFailed;
 
     connect::Session& session() { return *session_; }
+    // The session, for a cloud client whose requests may outlive this model (see leave_to_process):
+    // the session lives as long as any holder.
+    std::shared_ptr<connect::Session> sharedSession() const { return session_; }
 
     // Tracks "Login Clicked" and opens the sign-in page in the browser.
     void login();
@@ -129,7 +132,7 @@ private:
     keychain::Keychain keychain;
     // Counts the session's completions still to come; shared with them.
     std::shared_ptr<PendingCalls> pending_;
-    std::unique_ptr<connect::Session> session_;
+    std::shared_ptr<connect::Session> session_;
 };
 
 } // namespace qoru::vael::ui

@@ -497,6 +497,73 @@ TEST_F(CloudBench, ABackupThatGoesDuringItsUploadCallsNobody)
     EXPECT_TRUE(done.texts.empty());
 }
 
+// The editor quits while a cloud request waits in a token refresh that the service does not
+// answer: the workflow gives up waiting and leaves its client to the process, then the account
+// model goes, as the App ends them. When the service answers at last, the request goes on to the
+// backup service on its session (which must still be there).
+struct StalledCase {
+    std::string name;
+    std::function<void(CloudBench&)> start;
+    std::string method;
+    std::string path;
+};
+
+class QuitWhileStalled : public CloudBench, public ::testing::WithParamInterface<StalledCase> { };
+
+TEST_P(QuitWhileStalled, TheLeftRequestStillRunsOnItsSession)
+{
+    const StalledCase& c = GetParam();
+    const auto amp = connect(AmpModel::BrantorVX25);
+    backupOptions.uploadPatience = restoreOptions.requestPatience = 200ms;
+    // The services are the whole run's: what this test changes there goes back when it ends.
+    struct Restored {
+        sim::SimCloud& cloud;
+        ~Restored()
+        {
+            cloud.setTokenLifetime(3600);
+            cloud.signIn().clearScripts();
+        }
+    } restored { cloud };
+    // Tokens that are due at once: every request refreshes first.
+    cloud.setTokenLifetime(0);
+    ASSERT_NO_FATAL_FAILURE(build());
+    cloud.setTokenLifetime(3600);
+    const auto tokenRequests = [&] {
+        std::size_t found = 0;
+        for (const auto& request : cloud.signIn().requests())
+            found += request.path == "/oauth2/token" ? 1 : 0;
+        return found;
+    };
+    auto stalled = sim::ScriptedReply::json(200,
+        R"({"access_token":"access-late","token_type":"bearer","expires_in":3600,"id_token":"id-late"})");
+    stalled.delay = 2s;
+    cloud.signIn().script("POST", "/oauth2/token", stalled);
+    const std::size_t before = tokenRequests();
+
+    c.start(*this);
+    ASSERT_TRUE(pump_until([&] { return tokenRequests() > before; })) << "no refresh started";
+    backupFlow.reset();
+    restoreFlow.reset();
+    account.reset();
+    pump_posted();
+
+    EXPECT_TRUE(pump_until([&] { return requestsTo(c.method, c.path) > 0; }, 10s))
+        << "the request never reached the backup service";
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, QuitWhileStalled,
+    ::testing::Values(
+        StalledCase { "Upload",
+            [](CloudBench& bench) { bench.backupFlow->backup("Stalled", [](std::exception_ptr) {}); }, "POST",
+            "/vael-backup/save" },
+        StalledCase { "List",
+            [](CloudBench& bench) {
+                bench.restoreFlow->getListOfBackups(
+                    0, [](std::exception_ptr, std::vector<Restore::Item>, unsigned long long) {});
+            },
+            "POST", "/vael-backup/list" }),
+    [](const auto& row) { return row.param.name; });
+
 TEST_F(CloudBench, ABackupThatGoesDuringItsDumpLeavesNoFile)
 {
     const auto amp = connect(AmpModel::BrantorVX25);
