@@ -6,6 +6,7 @@
 #include "app/VaelAnalytics.h"
 #include "device/VaelDeviceBase.h"
 #include "device/VaelDeviceConnectionManager.h"
+#include "device_types/CommandRefusal.h"
 #include "device_types/QASlots.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 
@@ -22,9 +23,11 @@ constexpr int categoryCount = 3;
 
 } // namespace
 
-Settings::Settings(interface::VaelDeviceConnectionManager& manager, PresetsViewModel& presets)
+Settings::Settings(interface::VaelDeviceConnectionManager& manager, PresetsViewModel& presets,
+    std::chrono::milliseconds savingTimeout)
     : manager_(manager)
     , presets_(presets)
+    , savingTimeout_(savingTimeout)
     , unsubscriber_(manager.observable(), this)
 {
     setItems({ std::make_shared<SimpleListItemObject>(SimpleListItemObject { "Talsen Connect" }),
@@ -45,7 +48,7 @@ Settings::Settings(interface::VaelDeviceConnectionManager& manager, PresetsViewM
     // The keep-alive disconnects from a thread of the facade: posted like every report.
     manager_.observable().subscribeOnDisconnection(
         this, [poster = poster_, this](const interface::DeviceInfo&) {
-            poster.post([this] { saving.set(false); });
+            poster.post([this] { endSaving(false); });
         });
 
     presetsChanged_ = presets_.presets.connect([this](const auto&) { qaSlotsChanged(); });
@@ -65,6 +68,12 @@ void Settings::subscribeDevice()
     streams.subscribeQASlots(this, [poster = poster_, this](const interface::QASlots& report) {
         poster.post([this, slots = report.slots]() mutable { onQaSlots(std::move(slots)); });
     });
+    streams.subscribeCommandRefused(this, [poster = poster_, this](const interface::CommandRefusal& refusal) {
+        poster.post([this, origin = refusal.origin] {
+            if (saving.value() && origin == savingOrigin_)
+                endSaving(true);
+        });
+    });
 }
 
 void Settings::onUsbGain(float gain)
@@ -78,7 +87,18 @@ void Settings::onQaSlots(std::vector<AmpIndex> slots)
     qaSlotAssignments_ = std::move(slots);
     qaSlotCount.set(static_cast<unsigned long>(qaSlotAssignments_.size()));
     qaSlotsChanged();
+    endSaving(false);
+}
+
+void Settings::endSaving(bool failed)
+{
+    savingDeadline_.cancel();
+    savingOrigin_ = 0;
+    if (!saving.value())
+        return;
     saving.set(false);
+    if (failed)
+        savingFailed();
 }
 
 void Settings::enableTuner(bool on)
@@ -137,7 +157,13 @@ void Settings::updateQaSlot(unsigned long slot, AmpIndex preset)
     const auto facade = connected_facade(manager_);
     if (!facade)
         return;
-    facade->qaSlots(std::move(changed));
+    // The refusal of exactly this change ends the wait; so does its report, or the time-out.
+    savingOrigin_ = interface::VaelDeviceBase::CommandOrigin::next();
+    {
+        const interface::VaelDeviceBase::CommandOrigin stamped(savingOrigin_);
+        facade->qaSlots(std::move(changed));
+    }
+    savingDeadline_.execute([this] { endSaving(true); }, savingTimeout_);
     saving.set(true);
 }
 

@@ -10,9 +10,12 @@
 #include "toolkit/property/Property.h"
 #include "toolkit/signal/ScopedConnection.h"
 #include "toolkit/signal/Signal.h"
+#include "toolkit/timing/DelayedExecute.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,8 +41,10 @@ class PresetsViewModel;
 //
 // Quick-access slots are numbered from 0; four make a bank ("BANK 1: A" is slot 0, "BANK 2: B" slot
 // 5). An assignment is the amplifier preset slot (from 0) a quick-access slot recalls, -1 for none.
-// `saving` is true from a sent change until the amplifier's next quick-access report (or a
-// disconnection); the assignments themselves change only with that report.
+// `saving` is true from a sent change until the amplifier's next quick-access report, a
+// disconnection, the amplifier's refusal of the change or the saving time-out without a report;
+// the assignments themselves change only with that report. A refusal or the time-out also announces
+// `savingFailed`: the slots were not saved.
 //
 // Threads: every member on the message thread. The facade's reports and the manager's disconnection
 // report arrive on other threads and are posted; only the subscription to a new facade runs on the
@@ -60,7 +65,11 @@ public:
         std::string action;
     };
 
-    Settings(interface::VaelDeviceConnectionManager& manager, PresetsViewModel& presets);
+    // How long a sent quick-access change waits for the amplifier's report.
+    static constexpr std::chrono::milliseconds defaultSavingTimeout { 5000 };
+
+    Settings(interface::VaelDeviceConnectionManager& manager, PresetsViewModel& presets,
+        std::chrono::milliseconds savingTimeout = defaultSavingTimeout);
     ~Settings() override;
 
     Settings(const Settings&) = delete;
@@ -78,6 +87,9 @@ public:
     Signal<void(unsigned long slot)> browseForQaSlot;
     // A quick-access change was sent and the amplifier has not reported its slots since.
     Property<bool> saving { false };
+    // The amplifier refused the quick-access change, or did not report its slots in time: they were
+    // not saved. Announced after `saving` has become false.
+    Signal<void()> savingFailed;
     // Ask for a destructive confirmation; the function runs when the user confirms.
     Signal<void(Settings::Prompt, std::function<void()>)> prompt;
     // Show the licensing texts window.
@@ -115,12 +127,15 @@ public:
     // Posts the emission of browseForQaSlot with the slot.
     void browsePresetForQaSlot(unsigned long slot);
     // Sends the reported assignments with `slot` set to `preset` to the connected amplifier and sets
-    // `saving`. Nothing for a slot beyond the report, or without an amplifier.
+    // `saving` (the class comment says how it ends). Nothing for a slot beyond the report, or
+    // without an amplifier.
     void updateQaSlot(unsigned long slot, interface::AmpIndex preset);
 
 private:
     void onUsbGain(float gain);
     void onQaSlots(std::vector<interface::AmpIndex> slots);
+    // Ends `saving`; a failure is announced.
+    void endSaving(bool failed);
 
     interface::VaelDeviceConnectionManager& manager_;
     PresetsViewModel& presets_;
@@ -128,6 +143,10 @@ private:
     float cachedUsbGain_ = 0.0f;
     // The amplifier's last quick-access report: element i is the slot quick-access slot i recalls.
     std::vector<interface::AmpIndex> qaSlotAssignments_;
+    const std::chrono::milliseconds savingTimeout_;
+    // The origin of the quick-access change awaited while `saving`; 0 when none.
+    std::uint64_t savingOrigin_ = 0;
+    DelayedExecute savingDeadline_;
 
     ScopedConnection categoryFollowed_;
     ScopedConnection rowSelected_;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -244,12 +246,58 @@ TEST_F(SettingsOnAmps, ASlotBeyondTheReportOrNoAmplifierSendsNothing)
 TEST_F(SettingsOnAmps, ADisconnectionEndsSaving)
 {
     const auto amp = connect(AmpModel::BrantorVX25);
+    Counted failed(settings->savingFailed);
     amp.amp->staySilent(true);
     settings->updateQaSlot(0, 7);
     ASSERT_TRUE(settings->saving.value());
     deviceState->disconnect();
     EXPECT_TRUE(pump_until([&] { return !settings->saving.value(); }));
+    pump_posted();
+    EXPECT_EQ(failed.count, 0) << "the lost connection has a dialog of its own";
 }
+
+// The amplifier answers the change with neither its slots nor a refusal, or refuses it: saving
+// ends (on the refusal well before the time-out) and the failure is announced once.
+struct NotSaved {
+    std::string name;
+    std::function<void(sim::NormalModeAmp&)> answer;
+    std::chrono::milliseconds savingTimeout;
+};
+
+class QuickAccessNotSaved : public SettingsOnAmps, public ::testing::WithParamInterface<NotSaved> {
+protected:
+    void SetUp() override
+    {
+        SettingsOnAmps::SetUp();
+        settings = std::make_unique<Settings>(*manager, *presets, GetParam().savingTimeout);
+    }
+};
+
+TEST_P(QuickAccessNotSaved, EndsSavingAndSaysSo)
+{
+    using namespace std::chrono_literals;
+    const auto amp = connect(AmpModel::BrantorVX25);
+    const std::vector<int> before = amp.amp->qaSlots();
+    Recorded<bool> saving(settings->saving);
+    Counted failed(settings->savingFailed);
+    GetParam().answer(*amp.amp);
+    settings->updateQaSlot(1, 9);
+    ASSERT_TRUE(settings->saving.value());
+
+    ASSERT_TRUE(pump_until([&] { return !settings->saving.value(); }, 5s)) << "\"Saving...\" for ever";
+    pump_posted();
+    EXPECT_EQ(saving.values, (std::vector<bool> { true, false }));
+    EXPECT_EQ(failed.count, 1);
+    EXPECT_EQ(settings->valueForQaSlot(1), AmpIndex(before[1])) << "nothing was reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(Amplifiers, QuickAccessNotSaved,
+    ::testing::Values(
+        NotSaved { "Refused", [](sim::NormalModeAmp& amp) { amp.refuseNext(::TalsenMessageVX::kQASlotsSet); },
+            std::chrono::minutes(1) },
+        NotSaved { "Unanswered", [](sim::NormalModeAmp& amp) { amp.staySilent(true); },
+            std::chrono::milliseconds(400) }),
+    [](const ::testing::TestParamInfo<NotSaved>& row) { return row.param.name; });
 
 TEST_F(SettingsOnAmps, NewPresetNamesRefreshTheQuickAccessRows)
 {
