@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings view: which rows work without an amplifier, with one but nobody signed in, and with
 // both; the USB connection line; the pages following the settings model and a disconnection
-// bringing the list back; the page column's place; and what Rescan and the web rows do.
+// bringing the list back; the page column's place and the scrolling of a page taller than the
+// panel; and what Rescan and the web rows do.
 #include "dialogs/settings/panels/SettingsPanel.h"
 
 #include "BackupPageBench.h"
@@ -52,6 +53,22 @@ protected:
             panel->backupRestoreRow.isEnabled() };
     }
 
+    // Where `component` sits on the panel, scrolled as it is now.
+    juce::Rectangle<int> placeOnPanel(juce::Component& component) const
+    {
+        return panel->getLocalArea(&component, component.getLocalBounds());
+    }
+    // A wheel event over the middle of `component`.
+    static juce::MouseEvent wheelOn(juce::Component& component)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const auto centre = component.getLocalBounds().getCentre().toFloat();
+        return { juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys(),
+            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+            juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+            juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 0, false };
+    }
+
     std::shared_ptr<std::vector<std::string>> pages = std::make_shared<std::vector<std::string>>();
     int scans = 0;
     std::unique_ptr<SettingsPanel> panel;
@@ -97,9 +114,70 @@ TEST_F(SettingsView, APageShownWhenTheAmplifierGoesReturnsToTheList)
 TEST_F(SettingsView, PlacesThePageColumnByThePanelsWidth)
 {
     panel->setSize(800, 800);
-    EXPECT_EQ(panel->pages.getBounds(), juce::Rectangle<int>(37, 0, 682, 800));
+    EXPECT_EQ(placeOnPanel(panel->pages), juce::Rectangle<int>(37, 0, 682, 800));
     panel->setSize(1200, 800);
-    EXPECT_EQ(panel->pages.getBounds(), juce::Rectangle<int>(129, 0, 682, 800));
+    EXPECT_EQ(placeOnPanel(panel->pages), juce::Rectangle<int>(129, 0, 682, 800));
+}
+
+// A page taller than the panel scrolls under the mouse wheel until its last row is in view; one
+// that fits stays where it is. The list needs 738 points, the quick-access page of a Brantor VX50
+// (eight slots) 753, more than the 744 of the main area at the smallest window.
+struct PageFit {
+    std::string name;
+    Settings::Category page;
+    int height;
+    bool scrolls;
+};
+
+class SettingsPageFit : public SettingsView, public ::testing::WithParamInterface<PageFit> { };
+
+TEST_P(SettingsPageFit, ScrollsOnlyAPageThatDoesNotFit)
+{
+    const PageFit& fit = GetParam();
+    const auto amp = connect(sim::AmpModel::BrantorVX50);
+    settings->category.set(fit.page);
+    pump_posted();
+    panel->setSize(800, fit.height);
+    const bool list = fit.page == Settings::Category::General;
+    juce::Component& first
+        = list ? static_cast<juce::Component&>(panel->talsenConnectHeader) : panel->qaSlotsPanel.header;
+    ASSERT_TRUE(list || !panel->qaSlotsPanel.shownRows().empty());
+    juce::Component& last
+        = list ? static_cast<juce::Component&>(panel->footer) : *panel->qaSlotsPanel.shownRows().back();
+    EXPECT_EQ(placeOnPanel(first).getY(), 0);
+
+    juce::MouseWheelDetails down {};
+    down.deltaY = -0.5f;
+    for (int turn = 0; turn < 40; ++turn)
+        first.mouseWheelMove(wheelOn(first), down);
+    const auto end = placeOnPanel(last);
+    EXPECT_LE(end.getBottom(), fit.height) << "the last row cannot be reached";
+    if (fit.scrolls)
+        EXPECT_EQ(end.getBottom(), fit.height) << "scrolled past the end";
+    else
+        EXPECT_EQ(placeOnPanel(first).getY(), 0) << "a page that fits moved";
+    EXPECT_EQ(placeOnPanel(last).getWidth(), 682);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsView, SettingsPageFit,
+    ::testing::Values(PageFit { "ListInAShortPanel", Settings::Category::General, 600, true },
+        PageFit { "ListWithRoom", Settings::Category::General, 800, false },
+        PageFit { "EightSlotsAtTheSmallestWindow", Settings::Category::Footswitch, 744, true },
+        PageFit { "EightSlotsWithRoom", Settings::Category::Footswitch, 800, false }),
+    [](const ::testing::TestParamInfo<PageFit>& row) { return row.param.name; });
+
+TEST_F(SettingsView, AnotherPageStartsAtItsTop)
+{
+    const auto amp = connect(sim::AmpModel::BrantorVX50);
+    panel->setSize(800, 600);
+    juce::MouseWheelDetails down {};
+    down.deltaY = -0.5f;
+    for (int turn = 0; turn < 40; ++turn)
+        panel->talsenConnectHeader.mouseWheelMove(wheelOn(panel->talsenConnectHeader), down);
+    ASSERT_LT(placeOnPanel(panel->talsenConnectHeader).getY(), 0);
+    panel->footswitchRow.clicked().onClick();
+    pump_posted();
+    EXPECT_EQ(placeOnPanel(panel->qaSlotsPanel.header).getY(), 0);
 }
 
 TEST_F(SettingsView, RescanAndTheWebRowsTrackAndAct)

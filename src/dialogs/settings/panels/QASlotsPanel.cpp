@@ -94,6 +94,7 @@ void QASlotsPanel::buildLayout()
 {
     layout.clear();
     layout.add(header, headerHeight);
+    contentHeight_ = headerHeight;
     while (!rows.empty())
         rows.pop_back();
     const unsigned long perBank = settings_.qaSlotsPerBank();
@@ -109,6 +110,7 @@ void QASlotsPanel::buildLayout()
 void QASlotsPanel::addLayoutRow(std::unique_ptr<juce::Component> component, int height)
 {
     layout.add(*component, height);
+    contentHeight_ += height;
     rows.push_back(std::move(component));
 }
 

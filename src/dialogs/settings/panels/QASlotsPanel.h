@@ -59,6 +59,8 @@ public:
 
     // The rows now shown, bank headers and slots, in order.
     const std::vector<std::unique_ptr<juce::Component>>& shownRows() const { return rows; }
+    // The height the header and the rows now shown take together.
+    int contentHeight() const { return contentHeight_; }
 
     SettingDetailHeader header;
     LinearLayout layout { juce::FlexBox::Direction::column };
@@ -66,6 +68,7 @@ public:
 private:
     Settings& settings_;
     std::vector<std::unique_ptr<juce::Component>> rows;
+    int contentHeight_ = headerHeight;
     ScopedConnection slotsChanged_;
     ScopedConnection headerClicked_;
 };

@@ -21,6 +21,9 @@ constexpr int linkRowHeight = 44;
 constexpr int footerGap = 10;
 constexpr int footerHeight = 60;
 constexpr int pageWidth = 682;
+// The settings list, top to bottom: three section headers, four rows, five link rows, the gap and
+// the footer.
+constexpr int listHeight = 3 * headerHeight + 4 * rowHeight + 5 * linkRowHeight + footerGap + footerHeight;
 
 void info(juce::Component& component, const char* title, const char* message)
 {
@@ -152,7 +155,10 @@ SettingsPanel::SettingsPanel(Sources sources)
         openPage(analytics::event_privacy_policy, {}, spec::settings::privacy_url.on(sources_.privacySite));
     })));
 
-    addAndMakeVisible(pages);
+    pageScroller.setScrollBarsShown(true, false);
+    pageScroller.setViewedComponent(&pages, false);
+    addAndMakeVisible(pageScroller);
+    pages.setVisible(true);
     pages.addComponent(Settings::Category::General, &layout);
     pages.addComponent(Settings::Category::BackupAndRestore, &backupRestorePanel);
     pages.addComponent(Settings::Category::Footswitch, &qaSlotsPanel);
@@ -163,6 +169,13 @@ SettingsPanel::SettingsPanel(Sources sources)
         if (!connected && settings.category.value() != Settings::Category::General)
             settings.category.set(Settings::Category::General);
     })));
+    // A page's height changes with the page shown and with the quick-access rows (rebuilt before
+    // this hears of them).
+    bindings_.add(Binding(settings.category.connect([this](const Settings::Category&) {
+        resized();
+        pageScroller.setViewPosition(0, 0);
+    })));
+    bindings_.add(Binding(settings.qaSlotsChanged.connect([this] { resized(); })));
 }
 
 SettingsPanel::~SettingsPanel() = default;
@@ -186,7 +199,23 @@ void SettingsPanel::resized()
 {
     TalsenComponent::resized();
     const int w = getWidth();
-    pages.setBounds(std::max(w / 2, 508) - 471, 0, pageWidth, getHeight());
+    const int h = getHeight();
+    pageScroller.setBounds(
+        std::max(w / 2, 508) - 471, 0, pageWidth + pageScroller.getScrollBarThickness(), h);
+    pages.setSize(pageWidth, std::max(h, pageHeight()));
+}
+
+int SettingsPanel::pageHeight() const
+{
+    switch (pages.current.value()) {
+    case Settings::Category::General:
+        return listHeight;
+    case Settings::Category::Footswitch:
+        return qaSlotsPanel.contentHeight();
+    case Settings::Category::BackupAndRestore:
+        break;
+    }
+    return 0;
 }
 
 } // namespace qoru::vael::ui

@@ -37,6 +37,9 @@ namespace qoru::vael::ui {
 // nobody is signed in), and a disconnection brings the view back to its list. The web rows track
 // their analytics event and open their page in the browser.
 //
+// A page taller than the panel (the list needs 738 points, the quick-access page of eight slots
+// 753) scrolls vertically, its scroll bar right of the column; another page starts at its top.
+//
 // Everything in Sources must outlive the panel. Message thread only.
 class SettingsPanel : public TalsenComponent {
 public:
@@ -63,8 +66,12 @@ public:
     explicit SettingsPanel(Sources sources);
     ~SettingsPanel() override;
 
-    // The page column: 682 wide, the panel's height, at x = max(w / 2, 508) - 471.
+    // The page column: 682 wide, the panel's height, at x = max(w / 2, 508) - 471; the page in it
+    // as tall as the panel, or as the page needs when that is more.
     void resized() override;
+    // The height the current page needs; 0 for a page that fits any height (the backup pages,
+    // whose backup list scrolls itself).
+    int pageHeight() const;
 
     QASlotsPanel qaSlotsPanel;
     BackupRestorePanel backupRestorePanel;
@@ -84,6 +91,8 @@ public:
     SettingsRow privacyRow;
     SettingsFooter footer;
     SwappableComponent<Settings::Category> pages;
+    // Holds `pages`, scrolling it when it is taller than the panel.
+    juce::Viewport pageScroller;
 
 private:
     void openPage(const char* event, std::map<std::string, std::string> properties, const juce::URL& page);
