@@ -65,8 +65,7 @@ bool TalsenStandaloneWindow::firmwareUpdateBusy() const
 
 void TalsenStandaloneWindow::closeButtonPressed()
 {
-    if (auto* application = juce::JUCEApplicationBase::getInstance())
-        application->systemRequestedQuit();
+    RootLevelComponent::requestQuit();
 }
 
 window_geometry::Frame TalsenStandaloneWindow::frame() const

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controller on a simulated amplifier: a knob turned on the amplifier reaches the
 // editor's node tree through the controller, also after the amplifier was unplugged and plugged in
-// again (a new facade), and the controller goes before its App without leaving work behind.
+// again (a new facade); the amplifier's dirty flag and preset selection close the dialogs marked
+// for them, and only those; and the controller goes before its App without leaving work behind.
 #include "shell/VaelMainComponentController.h"
 
 #include "MessageLoop.h"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace qoru::vael::ui {
 namespace {
@@ -106,6 +111,87 @@ namespace {
         ASSERT_TRUE(synchronised());
         EXPECT_TRUE(followsTheKnob(second, 0.1f));
     }
+
+    // What the amplifier reports, and the one close-on flag it answers: the preset became dirty
+    // (2), clean (1), or another preset was selected (4). A dialog carrying only the other flags
+    // stays; one carrying this flag is closed without a result.
+    struct ClosingReport {
+        std::string name;
+        int flag;
+        // Brings the amplifier to the state before the report; then makes the report.
+        std::function<void(sim::NormalModeAmp&)> before;
+        std::function<void(sim::NormalModeAmp&)> report;
+        // The editor has heard of the report.
+        std::function<bool(App&)> heard;
+    };
+
+    class ClosingReports : public MainComponentController,
+                           public ::testing::WithParamInterface<ClosingReport> {
+    protected:
+        // Shows a dialog closed by `flags` and returns where its result goes.
+        std::shared_ptr<std::vector<int>> show(int flags)
+        {
+            auto results = std::make_shared<std::vector<int>>();
+            auto dialog = std::make_shared<DialogComponent>();
+            dialog->addConfirmButton("OK", true);
+            dialog->clearsOn(flags);
+            root->dialogs().showDialog(dialog,
+                [results](int result, std::shared_ptr<DialogComponent>) { results->push_back(result); });
+            return results;
+        }
+        // Brings the amplifier to the state before the report, and waits until the editor shows it.
+        void prepare(const sim::SimAmp::Plugged<sim::NormalModeAmp>& amp)
+        {
+            GetParam().before(*amp.amp);
+            ASSERT_TRUE(pump_until([&] { return !GetParam().heard(controller->app()); }));
+            pump_posted();
+        }
+        // Makes the report and waits until the editor has heard of it and its posts have run.
+        void reportOn(const sim::SimAmp::Plugged<sim::NormalModeAmp>& amp)
+        {
+            GetParam().report(*amp.amp);
+            ASSERT_TRUE(pump_until([&] { return GetParam().heard(controller->app()); }));
+            pump_posted();
+        }
+    };
+
+    TEST_P(ClosingReports, CloseExactlyTheDialogsCarryingTheirFlag)
+    {
+        const int all
+            = DialogComponent::PresetClean | DialogComponent::PresetDirty | DialogComponent::PresetSelected;
+        auto amp = plug();
+        ASSERT_TRUE(synchronised());
+
+        ASSERT_NO_FATAL_FAILURE(prepare(amp));
+        const auto others = show(all & ~GetParam().flag);
+        ASSERT_NO_FATAL_FAILURE(reportOn(amp));
+        EXPECT_TRUE(others->empty()) << "a dialog without the flag was closed";
+        EXPECT_TRUE(root->dialogs().isShowing());
+        root->dialogs().exitModal();
+        ASSERT_TRUE(pump_until([&] { return !others->empty(); }));
+
+        ASSERT_NO_FATAL_FAILURE(prepare(amp));
+        const auto carrying = show(GetParam().flag);
+        ASSERT_NO_FATAL_FAILURE(reportOn(amp));
+        ASSERT_TRUE(pump_until([&] { return !carrying->empty(); })) << "the dialog stayed";
+        EXPECT_EQ(*carrying, std::vector<int> { 0 });
+    }
+
+    INSTANTIATE_TEST_SUITE_P(MainComponentController, ClosingReports,
+        ::testing::Values(
+            ClosingReport { "BecameDirty", DialogComponent::PresetDirty,
+                [](sim::NormalModeAmp& amp) { amp.reportPresetEdited(false); },
+                [](sim::NormalModeAmp& amp) { amp.reportPresetEdited(true); },
+                [](App& app) { return app.signalChain().isDirty.value(); } },
+            ClosingReport { "BecameClean", DialogComponent::PresetClean,
+                [](sim::NormalModeAmp& amp) { amp.reportPresetEdited(true); },
+                [](sim::NormalModeAmp& amp) { amp.reportPresetEdited(false); },
+                [](App& app) { return !app.signalChain().isDirty.value(); } },
+            ClosingReport { "AnotherPresetSelected", DialogComponent::PresetSelected,
+                [](sim::NormalModeAmp& amp) { amp.loadPresetFromPanel(0); },
+                [](sim::NormalModeAmp& amp) { amp.loadPresetFromPanel(5); },
+                [](App& app) { return app.signalChain().ampIndex.value() == interface::AmpIndex(5); } }),
+        [](const ::testing::TestParamInfo<ClosingReport>& row) { return row.param.name; });
 
     TEST_F(MainComponentController, ReportsAfterTheRootComponentWentReachNothing)
     {

@@ -186,6 +186,52 @@ INSTANTIATE_TEST_SUITE_P(Open, QuitWithSomethingOpen,
             } }),
     [](const ::testing::TestParamInfo<OpenCase>& named) { return named.param.name; });
 
+// The ways a user asks to quit: the window's close button, the command key on the window (Ctrl+Q
+// here) and the File menu's Quit item. Each runs the application's quit sequence once, which ends
+// the editor.
+struct QuitWay {
+    std::string name;
+    std::function<void(RootLevelComponent&)> ask;
+};
+
+class QuitAsked : public Quit, public ::testing::WithParamInterface<QuitWay> { };
+
+TEST_P(QuitAsked, RunsTheQuitOfTheWindowsClose)
+{
+    auto& root = application->root();
+    ASSERT_NE(root.getPeer(), nullptr) << "the window is not on the screen";
+    GetParam().ask(root);
+    ASSERT_TRUE(pump_until([&] { return application->quits > 0; }, 5s)) << "nothing quit";
+    endApplication();
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitAsked,
+    ::testing::Values(QuitWay { "TheCloseButton",
+                          [](RootLevelComponent& root) {
+                              auto* window = dynamic_cast<juce::DocumentWindow*>(root.getTopLevelComponent());
+                              ASSERT_NE(window, nullptr);
+                              window->closeButtonPressed();
+                          } },
+        QuitWay { "ControlQ",
+            [](RootLevelComponent& root) {
+                root.getPeer()->handleKeyPress(juce::KeyPress('q', juce::ModifierKeys::commandModifier, 0));
+            } },
+        QuitWay { "TheFileMenusQuit",
+            [](RootLevelComponent& root) {
+                const auto file = root.menuBar().getMenuForIndex(0, "File");
+                const juce::PopupMenu::Item* last = nullptr;
+                for (juce::PopupMenu::MenuItemIterator it(file); it.next();)
+                    last = &it.getItem();
+                ASSERT_NE(last, nullptr);
+                ASSERT_EQ(last->text, "Quit");
+                ASSERT_NE(last->commandManager, nullptr);
+                // What choosing the item does.
+                last->commandManager->invoke(
+                    juce::ApplicationCommandTarget::InvocationInfo(last->itemID), true);
+            } }),
+    [](const ::testing::TestParamInfo<QuitWay>& named) { return named.param.name; });
+
 // Holds the simulated amplifier's write path at one data packet until the test lets it go.
 class PacketGate {
 public:

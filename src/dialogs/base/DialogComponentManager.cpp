@@ -111,6 +111,8 @@ void DialogComponentManager::runPopupChoice(const std::vector<PopupMenuItem>& it
 void DialogComponentManager::hideOverlay()
 {
     blur.show(nullptr, nullptr, false, false);
+    if (overlayHidden)
+        overlayHidden();
 }
 
 } // namespace qoru::vael::ui

@@ -78,6 +78,11 @@ public:
     static constexpr int popupMinimumWidth = 180;
     static constexpr int popupItemHeight = 44;
 
+    // Called each time the overlay is asked to hide (a dialog shown with hideWhenDone ended while
+    // current, exitModal, a matching clearModal), after the request: the owner may bring back what
+    // waited until nothing is in front. Not called while the manager is being destroyed.
+    std::function<void()> overlayHidden;
+
 private:
     void hideOverlay();
 

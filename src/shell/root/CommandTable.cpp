@@ -50,6 +50,8 @@ Texts texts_of(int id)
         return { "Undo", "Undo changes to current preset", "Presets" };
     case CommandTable::redo:
         return { "Redo", "Redo changes to current preset", "Presets" };
+    case CommandTable::quit:
+        return { "Quit", "Close the window and quit the editor", "Application" };
     default:
         return { "", "", "Help" };
     }
@@ -57,11 +59,11 @@ Texts texts_of(int id)
 
 } // namespace
 
-const std::array<int, 18>& CommandTable::registrationOrder()
+const std::array<int, 19>& CommandTable::registrationOrder()
 {
-    static const std::array<int, 18> order { updateFirmware, browseFirmware, connectAmp, disconnectAmp,
+    static const std::array<int, 19> order { updateFirmware, browseFirmware, connectAmp, disconnectAmp,
         savePreset, exportPreset, renamePreset, login, logout, newPreset, copyPreset, pastePreset,
-        duplicatePreset, clearPreset, backup, undo, redo, about };
+        duplicatePreset, clearPreset, backup, undo, redo, about, quit };
     return order;
 }
 
@@ -88,6 +90,7 @@ bool CommandTable::isActive(int id, const Conditions& c)
     case login:
     case logout:
     case about:
+    case quit:
         return true;
     case newPreset:
     case copyPreset:
@@ -131,6 +134,8 @@ juce::Array<juce::KeyPress> CommandTable::defaultKeys(int id)
         return { juce::KeyPress('z', command, 0) };
     case redo:
         return { juce::KeyPress('z', commandShift, 0) };
+    case quit:
+        return { juce::KeyPress('q', command, 0) };
     default:
         return {};
     }

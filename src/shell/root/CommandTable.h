@@ -13,7 +13,10 @@ namespace qoru::vael::ui {
 // window.
 //
 // Keys use the framework's command modifier (Ctrl on Linux, Cmd on macOS) and its symbolic key
-// codes. Message thread only (the texts are built on each call).
+// codes. Besides the editor's commands 1000 to 1017 the table holds the framework's standard quit
+// command, always active, on the command modifier with Q: it runs the same quit as the window's
+// close (where the system's own application menu offers none). Message thread only (the texts are
+// built on each call).
 class CommandTable {
 public:
     enum Id : int {
@@ -35,7 +38,9 @@ public:
         undo = 1015,
         redo = 1016,
         about = 1017,
+        quit = juce::StandardApplicationCommandIDs::quit,
     };
+    // The range of the editor's own commands; quit lies outside it.
     static constexpr int firstId = updateFirmware;
     static constexpr int lastId = about;
 
@@ -59,8 +64,8 @@ public:
     };
 
     // Every id, in the order the target lists them.
-    static const std::array<int, 18>& registrationOrder();
-    static bool contains(int id) { return id >= firstId && id <= lastId; }
+    static const std::array<int, 19>& registrationOrder();
+    static bool contains(int id) { return (id >= firstId && id <= lastId) || id == quit; }
 
     // Fills short name, description, category, default keys and the active flag of `id`; false
     // (and `info` untouched) for an id outside the table.

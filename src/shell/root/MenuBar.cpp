@@ -45,6 +45,9 @@ juce::StringArray MenuBar::getMenuBarNames()
 
 std::vector<int> MenuBar::commandsOf(const juce::String& name)
 {
+    if (name == "File" && listsHelpMenu)
+        return { CommandTable::newPreset, CommandTable::savePreset, CommandTable::renamePreset,
+            CommandTable::duplicatePreset, CommandTable::clearPreset, 0, CommandTable::quit };
     if (name == "File")
         return { CommandTable::newPreset, CommandTable::savePreset, CommandTable::renamePreset,
             CommandTable::duplicatePreset, CommandTable::clearPreset };

@@ -28,7 +28,8 @@ public:
     explicit MenuBar(App& app);
     ~MenuBar() override;
 
-    // Whether this platform lists "Help" (the bar sits in the window, not in the system's menu).
+    // Whether this platform lists "Help" and ends "File" with Quit (the bar sits in the window, not in
+    // the system's menu, whose application menu would offer both).
 #if JUCE_MAC
     static constexpr bool listsHelpMenu = false;
 #else

@@ -105,9 +105,18 @@ bool RootLevelComponent::perform(const InvocationInfo& info)
     case CommandTable::about:
         showAboutWindow();
         return true;
+    case CommandTable::quit:
+        requestQuit();
+        return true;
     default:
         return false;
     }
+}
+
+void RootLevelComponent::requestQuit()
+{
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
 }
 
 bool RootLevelComponent::exportPresetTo(const juce::File& target)

@@ -81,6 +81,7 @@ RootLevelComponent::RootLevelComponent(App& app)
 
 RootLevelComponent::~RootLevelComponent()
 {
+    dialogs_.overlayHidden = nullptr;
     setLookAndFeel(nullptr);
     // The views below outlive the look and feel member: leave none of them on a dangling default.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel_)

@@ -108,6 +108,9 @@ public:
     bool exportPresetTo(const juce::File& target);
     // Command 1017: the about window, centred on this component, until it is closed.
     void showAboutWindow();
+    // The quit command and the window's close: asks the application to quit (its quit sequence
+    // closes what is open first). Nothing without an application object.
+    static void requestQuit();
 
     // The conditions of the command rules, read now.
     CommandTable::Conditions commandConditions() const;
@@ -235,6 +238,9 @@ private:
         const juce::String& message, std::unique_ptr<juce::Drawable> icon, const juce::String& buttonText);
     void showModalWithSubtitle(const juce::String& message, const juce::String& subtitle);
     void showConnectionDialog();
+    // Shows the chooser again, after the calls posted so far, when the choice among several
+    // amplifiers is still open and no dialog is in front.
+    void offerChooserAgain();
     void showSuccessDialog(const juce::String& message);
     void showFailureDialog(const juce::String& title, const juce::String& message, std::exception_ptr error);
     void showDestructiveConfirmationDialog(const Settings::Prompt& prompt, std::function<void()> action);

@@ -155,9 +155,21 @@ void RootLevelComponent::showConnectionDialog()
                             { analytics::property_selection_mode, analytics::property_manual } });
                 }
                 state.chooseDevice.set(false);
+            } else if (state.chooseDevice.value()) {
+                // Replaced or closed while the choice is still open.
+                root->offerChooserAgain();
             }
         },
         true);
+}
+
+void RootLevelComponent::offerChooserAgain()
+{
+    // Once nothing is in front: a dialog that replaced the chooser may still be showing.
+    poster_.post([this] {
+        if (app_.deviceState().chooseDevice.value() && !dialogs_.isShowing())
+            showConnectionDialog();
+    });
 }
 
 void RootLevelComponent::doDisconnectedCleanup()

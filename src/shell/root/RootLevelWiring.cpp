@@ -131,7 +131,11 @@ void RootLevelComponent::configureCallbacks()
         }));
     // 17
     keep(state.modalState.connect([this](const interface::ModalState& modal) { modalStateChanged(modal); }));
-    // 18
+    // 18; a chooser that another dialog replaced comes back when nothing is in front.
+    dialogs_.overlayHidden = [this] {
+        if (app_.deviceState().chooseDevice.value())
+            offerChooserAgain();
+    };
     keep(state.chooseDevice.connect([this](const bool& choose) {
         if (choose) {
             showConnectionDialog();
@@ -259,6 +263,8 @@ void RootLevelComponent::configureCallbacks()
         else
             endModal();
     }));
+    keep(settingsModel.savingFailed.connect(
+        [this] { showFailureDialog(settings::qa_save_failed, settings::qa_save_failed_message, nullptr); }));
     keep(settingsModel.prompt.connect([this](Settings::Prompt prompt, std::function<void()> confirmed) {
         showDestructiveConfirmationDialog(prompt, std::move(confirmed));
     }));

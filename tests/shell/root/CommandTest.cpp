@@ -21,7 +21,7 @@ using C = CommandTable;
 std::set<int> active_under(const C::Conditions& conditions)
 {
     std::set<int> active;
-    for (int id = C::firstId; id <= C::lastId; ++id)
+    for (const int id : C::registrationOrder())
         if (C::isActive(id, conditions))
             active.insert(id);
     return active;
@@ -70,22 +70,23 @@ INSTANTIATE_TEST_SUITE_P(States, CommandRules,
         // New, Copy and Backup are grey; the account and About always react.
         ActiveCase { "NoAmplifier", C::Conditions {},
             { C::updateFirmware, C::browseFirmware, C::connectAmp, C::exportPreset, C::login, C::logout,
-                C::about } },
+                C::about, C::quit } },
         ActiveCase { "ConnectedWithEveryFlag", everything_possible(),
             { C::updateFirmware, C::browseFirmware, C::disconnectAmp, C::savePreset, C::exportPreset,
                 C::clearPreset, C::renamePreset, C::login, C::logout, C::newPreset, C::copyPreset,
-                C::pastePreset, C::duplicatePreset, C::backup, C::undo, C::redo, C::about } },
+                C::pastePreset, C::duplicatePreset, C::backup, C::undo, C::redo, C::about, C::quit } },
         // A modal state of the amplifier (backup, tuner, ...) greys every preset command, Undo,
-        // Redo, Backup and the firmware updates.
-        ActiveCase { "AmplifierInAModalState", modal(), { C::disconnectAmp, C::login, C::logout, C::about } },
+        // Redo, Backup and the firmware updates; quitting stays possible.
+        ActiveCase {
+            "AmplifierInAModalState", modal(), { C::disconnectAmp, C::login, C::logout, C::about, C::quit } },
         // The settings view greys the preset commands but not Undo and Redo.
         ActiveCase { "SettingsView", settings_view(),
             { C::updateFirmware, C::browseFirmware, C::disconnectAmp, C::login, C::logout, C::backup, C::undo,
-                C::redo, C::about } },
+                C::redo, C::about, C::quit } },
         ActiveCase { "CleanPresetEmptyClipboard", clean_preset(),
             { C::updateFirmware, C::browseFirmware, C::disconnectAmp, C::exportPreset, C::clearPreset,
                 C::renamePreset, C::login, C::logout, C::newPreset, C::copyPreset, C::duplicatePreset,
-                C::backup, C::about } }),
+                C::backup, C::about, C::quit } }),
     [](const ::testing::TestParamInfo<ActiveCase>& param) { return std::string(param.param.name); });
 
 TEST(CommandTableTexts, DescribeOnlyTheirOwnIdsAndLeaveTheSignInCommandsWithoutARule)
@@ -108,6 +109,10 @@ TEST(CommandTableTexts, DescribeOnlyTheirOwnIdsAndLeaveTheSignInCommandsWithoutA
     juce::ApplicationCommandInfo logout(C::logout);
     ASSERT_TRUE(C::describe(C::logout, modal(), logout));
     EXPECT_EQ(logout.flags & juce::ApplicationCommandInfo::isDisabled, 0);
+    juce::ApplicationCommandInfo quit(C::quit);
+    ASSERT_TRUE(C::describe(C::quit, modal(), quit));
+    EXPECT_EQ(quit.shortName, "Quit");
+    EXPECT_EQ(quit.flags & juce::ApplicationCommandInfo::isDisabled, 0);
 }
 
 // --- The same rules on the live state ---
@@ -134,7 +139,7 @@ TEST_F(RootCommands, ListsEveryCommandInItsOrderAndPerformsNoOther)
     root->getAllCommands(ids);
     EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()),
         (std::vector<int> { 1000, 1001, 1002, 1003, 1004, 1005, 1007, 1008, 1009, 1010, 1011, 1012, 1013,
-            1006, 1014, 1015, 1016, 1017 }));
+            1006, 1014, 1015, 1016, 1017, juce::StandardApplicationCommandIDs::quit }));
     juce::ApplicationCommandTarget::InvocationInfo outside(C::lastId + 1);
     EXPECT_FALSE(root->perform(outside));
 }
@@ -163,7 +168,7 @@ TEST_F(RootCommands, FollowTheConnectionTheViewAndTheAmplifiersModalState)
     app->nav().view.set(Navigation::View::overview);
     app->deviceState().modalState.set({ true, interface::ModalState::Type::TunerEnable });
     live = active_in(*root);
-    EXPECT_EQ(live, (std::set<int> { C::disconnectAmp, C::login, C::logout, C::about }));
+    EXPECT_EQ(live, (std::set<int> { C::disconnectAmp, C::login, C::logout, C::about, C::quit }));
 }
 
 TEST_F(RootCommands, DisconnectAndConnectReachTheAmplifier)
@@ -248,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, RootShortcuts,
         ShortcutCase { "Duplicate", juce::KeyPress('s', commandShift, 0), C::duplicatePreset },
         ShortcutCase { "Undo", juce::KeyPress('z', command, 0), C::undo },
         ShortcutCase { "Redo", juce::KeyPress('z', commandShift, 0), C::redo },
+        ShortcutCase { "Quit", juce::KeyPress('q', command, 0), C::quit },
         // Without the command modifier the letters stay the list's and the text fields'.
         ShortcutCase { "PlainLetter", juce::KeyPress('s'), 0 },
         ShortcutCase { "PlainDelete", juce::KeyPress(juce::KeyPress::deleteKey), 0 }),
@@ -276,7 +282,8 @@ TEST_F(RootMenus, ShowFileEditAndHelpWithTheCommandsGreyedByTheirRules)
     const auto file = bar.getMenuForIndex(0, "File");
     EXPECT_EQ(items_of(file),
         (std::vector<std::pair<int, bool>> { { C::newPreset, false }, { C::savePreset, false },
-            { C::renamePreset, false }, { C::duplicatePreset, false }, { C::clearPreset, false } }));
+            { C::renamePreset, false }, { C::duplicatePreset, false }, { C::clearPreset, false }, { 0, true },
+            { C::quit, true } }));
     juce::PopupMenu::MenuItemIterator first(file);
     ASSERT_TRUE(first.next());
     EXPECT_EQ(first.getItem().text, "New Preset");

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -64,6 +65,45 @@ TEST_F(DeviceFlows, TheChooserConnectsThePickedAmplifierAndCancelOnlyClearsTheRe
     EXPECT_EQ(app->deviceState().currentDevice.value().name, picked->name);
     EXPECT_TRUE(tracked_with("Device Selected", "selection_mode", "manual"));
 }
+
+// Another dialog takes the chooser's place (a sign-in failure arriving): once the user has
+// closed it, the chooser is back while the choice is still open, whether or not an amplifier is
+// connected already.
+struct Replaced {
+    std::string name;
+    bool oneConnected;
+};
+
+class ChooserReplaced : public testing::RootBench, public ::testing::WithParamInterface<Replaced> { };
+
+TEST_P(ChooserReplaced, ComesBackWhenNothingElseIsInFront)
+{
+    std::optional<sim::SimAmp::Plugged<sim::NormalModeAmp>> first;
+    if (GetParam().oneConnected)
+        first = connect();
+    else
+        first = usb.plug(sim::AmpModel::BrantorVX25);
+    const auto second = usb.plug(sim::AmpModel::BrantorVX50);
+    ASSERT_TRUE(pump_until([&] { return dialogAs<ConnectionDialogComponent>() != nullptr; }));
+
+    app->talsenConnect().authenticationFailed("The sign-in was refused.");
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains("The sign-in was refused."); }));
+    pump_posted();
+    EXPECT_EQ(dialogAs<ConnectionDialogComponent>(), nullptr) << "the failure is in front";
+    finish(DialogComponent::Confirm);
+    ASSERT_TRUE(pump_until([&] { return dialogAs<ConnectionDialogComponent>() != nullptr; }))
+        << "the chooser never came back";
+    EXPECT_TRUE(app->deviceState().chooseDevice.value());
+
+    // Cancelled, it stays away.
+    finish(DialogComponent::Cancel);
+    pump_posted();
+    EXPECT_FALSE(root->dialogs().isShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceFlows, ChooserReplaced,
+    ::testing::Values(Replaced { "WhileNoneIsConnected", false }, Replaced { "WhileOneIsConnected", true }),
+    [](const ::testing::TestParamInfo<Replaced>& row) { return row.param.name; });
 
 // --- Disconnection ---
 

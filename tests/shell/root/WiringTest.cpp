@@ -216,6 +216,42 @@ TEST_F(Wiring, UnsavedEditsKeepAConnectedAmplifierFromTheFactoryPresets)
     EXPECT_TRUE(devices.shouldSelectedRowsChange(static_cast<int>(PresetBank::Factory)));
 }
 
+// The clipboard holds presets of one family: an amplifier of another family finds it empty (its
+// presets cannot be pasted there), one of the same family still finds them.
+TEST_F(Wiring, AnAmplifierOfAnotherFamilyEmptiesTheClipboard)
+{
+    auto& clipboard = app->presetClipboard();
+    auto first = connect(sim::AmpModel::BrantorVX25);
+    clipboard.copySelection(testing::rows(2, 3));
+    ASSERT_TRUE(clipboard.hasContent.value());
+
+    usb.unplug(first);
+    ASSERT_TRUE(pump_until([&] { return !app->deviceState().connected.value(); }));
+    auto sameFamily = connect(sim::AmpModel::BrantorVX50);
+    EXPECT_TRUE(clipboard.hasContent.value()) << "the same family keeps the copied presets";
+    EXPECT_FALSE(clipboard.items.empty());
+
+    usb.unplug(sameFamily);
+    ASSERT_TRUE(pump_until([&] { return !app->deviceState().connected.value(); }));
+    auto otherFamily = connect(sim::AmpModel::DravikVX25);
+    EXPECT_FALSE(clipboard.hasContent.value());
+    EXPECT_TRUE(clipboard.items.empty());
+}
+
+// A quick-access change the amplifier refuses ends "Saving..." with the failure, which says the
+// slots were not saved.
+TEST_F(Wiring, ARefusedQuickAccessChangeEndsSavingWithItsFailure)
+{
+    const auto amp = connect();
+    amp.amp->refuseNext(::TalsenMessageVX::kQASlotsSet);
+    app->settings().updateQaSlot(0, 5);
+    EXPECT_TRUE(dialogText().contains("Saving...")) << dialogText();
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains(spec::settings::qa_save_failed_message); }))
+        << dialogText();
+    EXPECT_TRUE(dialogText().contains(spec::settings::qa_save_failed));
+    EXPECT_FALSE(app->settings().saving.value());
+}
+
 TEST_F(Wiring, UnpluggingInTheDetailViewReturnsToTheOverview)
 {
     const auto amp = connect();
