@@ -12,6 +12,7 @@
 #include "DialogTestSupport.h"
 #include "app/BackupRestoreUtil.h"
 #include "toolkit/analytics/AnalyticsNames.h"
+#include "toolkit/signal/ScopedConnection.h"
 #include "toolkit/spec/Settings.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,23 @@ protected:
     }
     BackupRestorePanel::ListMode listMode() const { return page->listSwitcher.current.value(); }
 
+    // Opens the page on two backups, then the detail page of the newest ("Set 2"). The page's
+    // prompts from then on land in `confirm`, which confirms them.
+    void openTheNewestBackup()
+    {
+        addBackups(2);
+        settings->category.set(Settings::Category::BackupAndRestore);
+        ASSERT_TRUE(pump_until([&] { return titles(page->restoreList).size() == 2; }));
+        asked = settings->prompt.connect(
+            [this](Settings::Prompt, std::function<void()> go) { confirm = std::move(go); });
+        page->restoreList.model.selection(RestoreList::BackupItemListViewModel::makeSingleRowSelection(0));
+        ASSERT_EQ(page->pageSwitcher.current.value(), BackupRestorePanel::Mode::Detail);
+        ASSERT_EQ(page->restoreDetail.header.label.getText(), "Set 2");
+    }
+
     std::unique_ptr<BackupRestorePanel> page;
+    std::function<void()> confirm;
+    ScopedConnection asked;
 };
 
 TEST_F(BackupPage, OpeningShowsTheSpinnerThenTheEmptyStateOrTheList)
@@ -267,16 +284,7 @@ TEST_F(BackupPage, OpeningShowsTheSpinnerThenTheEmptyStateOrTheList)
 
 TEST_F(BackupPage, ADeleteOnTheDetailPageReturnsToTheReloadedList)
 {
-    addBackups(2);
-    settings->category.set(Settings::Category::BackupAndRestore);
-    ASSERT_TRUE(pump_until([&] { return titles(page->restoreList).size() == 2; }));
-    std::function<void()> confirm;
-    const auto connection = settings->prompt.connect(
-        [&](Settings::Prompt, std::function<void()> go) { confirm = std::move(go); });
-
-    page->restoreList.model.selection(RestoreList::BackupItemListViewModel::makeSingleRowSelection(0));
-    EXPECT_EQ(page->pageSwitcher.current.value(), BackupRestorePanel::Mode::Detail);
-    EXPECT_EQ(page->restoreDetail.header.label.getText(), "Set 2");
+    ASSERT_NO_FATAL_FAILURE(openTheNewestBackup());
     page->restoreDetail.deleteButton.triggerClick();
     pump_posted();
     ASSERT_TRUE(confirm);
@@ -291,6 +299,85 @@ TEST_F(BackupPage, ADeleteOnTheDetailPageReturnsToTheReloadedList)
     EXPECT_EQ(page->pageSwitcher.current.value(), BackupRestorePanel::Mode::List) << "back arrow";
     page->header.clicked().onClick();
     EXPECT_EQ(settings->category.value(), Settings::Category::General);
+}
+
+// A backup, restore or delete that fails while the detail page is shown leaves that page as it
+// was, and the list is not loaded again (the root component reports the failure).
+struct FailedWork {
+    std::string name;
+    // The request the service refuses.
+    std::string method;
+    std::string path;
+    // Starts the work on the backup the detail page shows; the detail page's buttons ask first.
+    std::function<void(Backup&, RestoreDetail&)> start;
+    bool asks;
+};
+
+class FailedOnTheDetailPage : public BackupPage, public ::testing::WithParamInterface<FailedWork> { };
+
+TEST_P(FailedOnTheDetailPage, LeavesThePageAsItWas)
+{
+    const FailedWork& work = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openTheNewestBackup());
+    const std::size_t loads = listRequests();
+
+    std::exception_ptr failure;
+    int finished = 0;
+    const auto record = [&](std::exception_ptr error) {
+        failure = error;
+        ++finished;
+    };
+    const auto backedUp = backupFlow->backupFinished.connect(record);
+    const auto restored = restoreFlow->restoreFinished.connect(record);
+    const auto removed = restoreFlow->removeFinished.connect(record);
+    cloud.productApi().script(work.method, work.path, ScriptedReply::json(500, "{}"));
+    work.start(*backupFlow, page->restoreDetail);
+    if (work.asks) {
+        pump_posted();
+        ASSERT_TRUE(confirm) << "nothing asked";
+        confirm();
+    }
+    ASSERT_TRUE(pump_until([&] { return finished > 0; }, 30s)) << "the work never ended";
+    pump_posted();
+    EXPECT_TRUE(failure) << "the work succeeded";
+    EXPECT_EQ(page->pageSwitcher.current.value(), BackupRestorePanel::Mode::Detail);
+    EXPECT_EQ(page->restoreDetail.header.label.getText(), "Set 2");
+    EXPECT_EQ(listRequests(), loads) << "the list was loaded again";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackupPage, FailedOnTheDetailPage,
+    ::testing::Values(FailedWork { "Backup", "POST", "/vael-backup/save",
+                          [](Backup& backup, RestoreDetail&) { backup.backup("Failing"); }, false },
+        FailedWork { "Restore", "GET", "/vael-backup/backup/",
+            [](Backup&, RestoreDetail& detail) { detail.restoreButton.triggerClick(); }, true },
+        FailedWork { "Delete", "DELETE", "/vael-backup/backup/",
+            [](Backup&, RestoreDetail& detail) { detail.deleteButton.triggerClick(); }, true }),
+    [](const ::testing::TestParamInfo<FailedWork>& row) { return row.param.name; });
+
+// A delete that succeeds after the user went back to the list leaves the list as it is: it is not
+// loaded again, and the list page stays.
+TEST_F(BackupPage, ADeleteFinishingAfterTheUserWentBackReloadsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheNewestBackup());
+    auto slow = ScriptedReply::empty(204);
+    slow.delay = 600ms;
+    cloud.productApi().script("DELETE", "/vael-backup/backup/", slow);
+    bool removed = false;
+    const auto finished
+        = restoreFlow->removeFinished.connect([&](std::exception_ptr error) { removed = !error; });
+    page->restoreDetail.deleteButton.triggerClick();
+    pump_posted();
+    ASSERT_TRUE(confirm);
+    confirm();
+    page->restoreDetail.headerClicked().onClick();
+    ASSERT_EQ(page->pageSwitcher.current.value(), BackupRestorePanel::Mode::List);
+    const std::size_t loads = listRequests();
+
+    ASSERT_TRUE(pump_until([&] { return removed; }));
+    pump_posted();
+    EXPECT_EQ(page->pageSwitcher.current.value(), BackupRestorePanel::Mode::List);
+    EXPECT_EQ(listRequests(), loads) << "the list was loaded again";
+    EXPECT_EQ(titles(page->restoreList), (std::vector<std::string> { "Set 2", "Set 1" }));
 }
 
 TEST_F(BackupPage, SigningOutDisablesCreatingABackup)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -133,6 +134,31 @@ TEST_F(GainRow, AFastDragAgainstThePacedAmplifierEndsAtTheReleasedValue)
     const long sent = gainSets(amp) - before;
     EXPECT_GE(sent, 1);
     EXPECT_LT(sent, steps / 4) << "values collapse while one is on its way";
+}
+
+// The amplifier never answers a set (it refuses it, so no gain report comes): after ackTimeoutMs
+// the value the slider took meanwhile goes anyway, and the row follows the amplifier again.
+TEST_F(GainRow, AValueTheAmplifierNeverAnswersHoldsTheNextOneOnlyUntilTheTimeOut)
+{
+    using namespace std::chrono;
+    const auto amp = connectAmp(false);
+    const long before = gainSets(amp);
+    amp.amp->refuseNext(usbGainSetKind);
+    row->sliderDragStarted(&row->slider);
+    dragTo(-6.0f);
+    const auto sent = steady_clock::now();
+    ASSERT_TRUE(pump_until([&] { return gainSets(amp) == before + 1; })) << "the first value never went";
+    dragTo(4.5f);
+    row->sliderDragEnded(&row->slider);
+
+    ASSERT_TRUE(pump_until([&] { return amp.amp->usbGain() == 4.5f; }, seconds(10)))
+        << "the latest value waited for ever";
+    const auto waited = duration_cast<milliseconds>(steady_clock::now() - sent).count();
+    EXPECT_GE(waited, UsbGainRow::ackTimeoutMs - 150) << "it went before the time-out";
+    EXPECT_EQ(gainSets(amp), before + 2);
+    ASSERT_TRUE(pump_until([&] { return row->valueLabel.getText() == "+4.5"; }));
+    pump_posted();
+    EXPECT_DOUBLE_EQ(row->slider.getValue(), 4.5);
 }
 
 } // namespace
