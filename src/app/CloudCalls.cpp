@@ -4,7 +4,9 @@
 #include "cloud/Session.h"
 #include "cloud/VaelBackup.h"
 
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace qoru::vael::ui {
 
@@ -60,8 +62,12 @@ void leave_to_process(
         std::shared_ptr<connect::Session> session;
         std::unique_ptr<connect::vael::VaelBackup> client;
     };
-    // Never freed: a request still running may reach either at any time until the process ends.
-    (void)new Left { std::move(session), std::move(client) };
+    // Never freed, nor destroyed at exit: a request still running may reach either at any time
+    // until the process ends. Held through a static, so a leak checker sees them in use.
+    static std::mutex mutex;
+    static auto* const kept = new std::vector<Left>();
+    const std::lock_guard lock(mutex);
+    kept->push_back(Left { std::move(session), std::move(client) });
 }
 
 } // namespace qoru::vael::ui
