@@ -121,7 +121,7 @@ TEST(SettingsPanelsSheet, AccountRow)
 
 // The whole settings view on a simulated amplifier with a signed-in account of the local services:
 // the list without and with an amplifier, the quick-access page of a Brantor VX50, and the backup
-// page loading, empty, listing and on its detail page.
+// page loading, empty, listing and on its detail page; and pages that scroll.
 class SettingsViewSheet : public qoru::vael::ui::testing::BackupPageBench {
 protected:
     void SetUp() override
@@ -191,6 +191,26 @@ TEST_F(SettingsViewSheet, EveryPage)
         RestoreList::BackupItemListViewModel::makeSingleRowSelection(1));
     shoot("Backup detail");
     EXPECT_TRUE(sheet.write("dialogs_settings_pages.png", 2));
+}
+
+// Pages taller than the view scroll: the settings list in a short view at its top and scrolled to
+// its end, and the Brantor VX50's quick-access page in the 744 points of the smallest window,
+// scrolled to its end (gallery/dialogs_settings_scrolled.png).
+TEST_F(SettingsViewSheet, ScrolledPages)
+{
+    const auto amp = connect(qoru::sim::AmpModel::BrantorVX50);
+    const auto scrolled = [this](const juce::String& caption, bool toEnd) {
+        panel->pageScroller.setViewPosition(0, toEnd ? panel->pages.getHeight() : 0);
+        qoru::vael::ui::testing::pump_posted();
+        sheet.add(caption, panel->pageScroller);
+    };
+    panel->setSize(800, 560);
+    scrolled("Settings list in a view 560 high, at its top", false);
+    scrolled("The same, scrolled to its end", true);
+    settings->category.set(Settings::Category::Footswitch);
+    panel->setSize(800, 744);
+    scrolled("Footswitch quick access (8 slots) at the smallest window, scrolled to its end", true);
+    EXPECT_TRUE(sheet.write("dialogs_settings_scrolled.png", 3));
 }
 
 } // namespace

@@ -119,7 +119,7 @@ inline constexpr char delete_success[] = "Delete Successful!";
 inline constexpr char delete_failed[] = "Delete Failed";
 inline constexpr char delete_failed_message[]
     = "Something went wrong during the delete process. Please check your internet connection and try again.";
-inline constexpr char qa_save_failed[] = "Quick Access Not Saved";
+inline constexpr char qa_save_failed[] = "Save Failed";
 inline constexpr char qa_save_failed_message[]
     = "The amplifier did not save the quick access slots, so they are as they were. Please check your USB "
       "connection and try again.";

@@ -4,6 +4,7 @@
 // gallery/shell_root_*.png (and _2x) for people to look at.
 #include "RootBench.h"
 
+#include "toolkit/spec/Settings.h"
 #include "views/bars/ViewSheet.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,11 @@ TEST_F(RootSheet, PaintsTheDeviceDialogsOverTheWindow)
         std::make_exception_ptr(std::runtime_error("The amplifier stopped answering.")));
     ASSERT_TRUE(pump_posted());
     shoot("shell_root_dialog_failure", "a failed backup, with the exception's text");
+
+    amp.amp->refuseNext(::TalsenMessageVX::kQASlotsSet);
+    app->settings().updateQaSlot(0, 5);
+    ASSERT_TRUE(pump_until([&] { return dialogText().contains(spec::settings::qa_save_failed); }));
+    shoot("shell_root_dialog_quick_access_not_saved", "a quick-access change the amplifier refused");
 
     usb.unplug(amp);
     ASSERT_TRUE(pump_until([&] { return dialogText().contains("Disconnected"); }));
