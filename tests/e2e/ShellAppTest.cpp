@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor itself under a private X server, in a throwaway home: the agreement on the first
 // start and its answers, the main window's size and place, the quit through the window's close
-// button, and later launches handing their arguments to the running editor and exiting.
+// button, Ctrl+Q and the File menu, and later launches handing their arguments to the running
+// editor and exiting.
 #include "driver/Artifacts.h"
 #include "driver/CloseButton.h"
 #include "driver/Process.h"
@@ -279,6 +280,54 @@ TEST_F(EditorProcess, RefusingTheAgreementQuitsWithoutAMainWindowAndAsksAgainNex
         EXPECT_NE(editor.output().find("The agreement was answered: not agreed"), std::string::npos);
         EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
         EXPECT_EQ(read_file(preferences()).find(consentKey), std::string::npos);
+    }
+}
+
+// Without a system menu bar the editor still quits from the keyboard and from a menu: Ctrl+Q on
+// the window, and the File menu's last item, Quit, each end the editor in order, as its close
+// button does.
+TEST_F(EditorProcess, ControlQAndTheFileMenusQuitEndTheEditor)
+{
+    agreeBeforehand();
+    for (const std::string way : { "file-menu", "ctrl-q" }) {
+        SCOPED_TRACE(way);
+        auto& editor = start(way);
+        auto window = waitForMainWindow();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(splashGone());
+        keepPainted(*window, way + "-main-window");
+        if (way == "file-menu") {
+            // "File" opens its menu (a window of its own); Up from no item chooses the last one,
+            // Quit.
+            const std::size_t windows = server->windowsOf(editor.pid()).size();
+            window->click({ 20, 12 });
+            ASSERT_TRUE(wait_until(
+                [&] {
+                    window->wake();
+                    return server->windowsOf(editor.pid()).size() > windows;
+                },
+                10s, 100ms))
+                << "the File menu did not open";
+            // The menu hangs below "File", over the window: the screen there, once it is drawn.
+            std::optional<Screenshot> menu;
+            ASSERT_TRUE(wait_until(
+                [&] {
+                    window->wake();
+                    menu = server->capture().crop(window->geometry());
+                    return !(menu->pixel({ 20, 40 }) == Rgb {});
+                },
+                10s, 100ms))
+                << "the File menu was never drawn";
+            keep(*menu, way + "-open");
+            // Not Window::key, which wakes the window after the keys: it is gone by then.
+            server->xdotool({ "key", "--delay", "30", "--", "Up", "Return" });
+        } else {
+            window->click({ 1000, 600 });
+            server->xdotool({ "key", "--delay", "30", "--", "ctrl+q" });
+        }
+        const auto status = editor.waitForExit(30s);
+        ASSERT_TRUE(status.has_value()) << "the editor did not quit";
+        EXPECT_EQ(*status, 0);
     }
 }
 
