@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -302,11 +303,22 @@ void VaelDeviceBase::setParameterNormalized(
     const auto parameter = definition(talsenId, controlId, deviceFamily());
     if (!parameter)
         return;
+    if (!std::isfinite(normalized)) {
+        SPDLOG_ERROR("*** VaelDeviceBase::setParameterNormalized refused the knob position {} for {} {}",
+            normalized, log_escape(nodeId), log_escape(controlId));
+        return;
+    }
     switch (parameter->type()) {
-    case model::kParameterContinuous:
-        sendMessage<events::ParamTypeEvent<float>>(
-            nodeId, controlId, parameter->convertNormalizedToValueFloat(normalized), false);
+    case model::kParameterContinuous: {
+        const float value = parameter->convertNormalizedToValueFloat(normalized);
+        if (!std::isfinite(value)) {
+            SPDLOG_ERROR("*** VaelDeviceBase::setParameterNormalized refused the value {} for {} {}", value,
+                log_escape(nodeId), log_escape(controlId));
+            return;
+        }
+        sendMessage<events::ParamTypeEvent<float>>(nodeId, controlId, value, false);
         break;
+    }
     case model::kParameterDiscrete:
         sendMessage<events::ParamTypeEvent<int>>(
             nodeId, controlId, parameter->convertNormalizedToValueInt(normalized), false);
@@ -330,24 +342,39 @@ std::optional<double> VaelDeviceBase::parameterEntryToNormalized(
     const auto parameter = definition(talsenId, controlId, deviceFamily());
     if (!parameter)
         return std::nullopt;
-    switch (parameter->type()) {
+    return typedEntryToNormalized(*parameter, text);
+}
+
+std::optional<double> VaelDeviceBase::typedEntryToNormalized(
+    const model::ParameterModelBase& parameter, const std::string& text)
+{
+    std::optional<double> position;
+    switch (parameter.type()) {
     case model::kParameterContinuous:
-        if (const auto value = qoru::string::parse_float(text))
-            return parameter->convertFloatDisplayValueToNormalized(*value);
-        return std::nullopt;
+        // "nan" and "inf" read as floats, but name no value a knob can show.
+        if (const auto value = qoru::string::parse_float(text); value && std::isfinite(*value))
+            position = parameter.convertFloatDisplayValueToNormalized(*value);
+        break;
     case model::kParameterDiscrete:
         if (const auto value = qoru::string::parse_int(text))
-            return parameter->convertIntDisplayValueToNormalized(*value);
-        return std::nullopt;
+            position = parameter.convertIntDisplayValueToNormalized(*value);
+        break;
     case model::kParameterList:
-        return parameter->convertStringDisplayValueToNormalized(text);
+        position = parameter.convertStringDisplayValueToNormalized(text);
+        break;
     case model::kParameterListBool:
         if (const auto value = qoru::string::parse_bool(text))
-            return parameter->convertBoolDisplayValueToNormalized(*value);
-        return std::nullopt;
+            position = parameter.convertBoolDisplayValueToNormalized(*value);
+        break;
     default:
+        break;
+    }
+    if (position && !(*position >= 0.0 && *position <= 1.0)) {
+        SPDLOG_ERROR("*** VaelDeviceBase::typedEntryToNormalized refused the knob position {} for {}",
+            *position, log_escape(parameter.controlId()));
         return std::nullopt;
     }
+    return position;
 }
 
 model::ParameterType VaelDeviceBase::getParameterType(

@@ -9,6 +9,7 @@
 #include "link/IMessageTransport.h"
 #include "link/messaging/ITalsenMessageTranslator.h"
 #include "model/FactoryPresetsModel.h"
+#include "model/ParameterModelBase.h"
 #include "model/ParameterType.h"
 #include "model/ProductProfileModel.h"
 #include "model/VaelDeviceModel.h"
@@ -88,11 +89,21 @@ public:
     void bypassNode(const std::string& nodeId, bool bypassed) override;
     void tapTimeBPM(const std::string& nodeId, float bpm) override;
     /// Converts through the unit's parameter definition of this family (not the current preset) and
-    /// queues the typed parameter event; nothing without a definition.
+    /// queues the typed parameter event; nothing without a definition. A position that is no number
+    /// (NaN, an infinity), or a value that is none, is refused with a logged error.
     void setParameterNormalized(const std::string& talsenId, const std::string& nodeId,
         const std::string& controlId, double normalized) override;
+    /// typedEntryToNormalized through the unit's parameter definition of this family; empty
+    /// without a definition.
     std::optional<double> parameterEntryToNormalized(
         const std::string& talsenId, const std::string& controlId, const std::string& text) override;
+    /// The knob position, inside [0, 1], for `text` typed for `parameter`: a continuous parameter
+    /// reads it as a float, a discrete one as an int, a list as one of its shown items, a list-bool
+    /// as true or false. Empty for a text that does not read so, for a number that is no finite
+    /// one ("nan", "inf") and for a parameter of no kind; a conversion that would leave the travel
+    /// is refused with a logged error. Any thread.
+    static std::optional<double> typedEntryToNormalized(
+        const model::ParameterModelBase& parameter, const std::string& text);
 
     void undo() override;
     void redo() override;

@@ -12,10 +12,11 @@
 
 namespace qoru::vael::model::math {
 
-/// n limited to [0, 1]; NaN stays NaN.
+/// n limited to [0, 1]. A NaN, which is no place at all, gives 0: every conversion that takes a
+/// knob position ends inside the travel and inside the parameter's range, whatever it was handed.
 inline double clamp01(double n)
 {
-    if (n < 0.0) {
+    if (std::isnan(n) || n < 0.0) {
         return 0.0;
     }
     if (n > 1.0) {

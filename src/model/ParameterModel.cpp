@@ -4,6 +4,7 @@
 #include "model/DisplayFormat.h"
 #include "model/ParameterMath.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace qoru::vael::model {
@@ -229,7 +230,10 @@ template <typename T> int ParameterModel<T>::numSteps() const
 template <typename T> void ParameterModel<T>::value(float v)
 {
     if constexpr (std::is_same_v<T, float>) {
-        // Written so that a NaN passes both tests and is stored unchanged.
+        // A NaN is no value: the parameter keeps the one it has, so a preset never holds one.
+        if (std::isnan(v)) {
+            return;
+        }
         m_value = m_min > v ? m_min : (v > m_max ? m_max : v);
     } else {
         (void)v;

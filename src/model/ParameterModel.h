@@ -70,7 +70,8 @@ public:
 
     int numSteps() const override;
 
-    /// Stores v clamped to [min, max] when v is a T; a value of the other numeric kind is ignored.
+    /// Stores v clamped to [min, max] when v is a T; a value of the other numeric kind, and a NaN,
+    /// are ignored.
     void value(float v) override;
     void value(int v) override;
 

@@ -89,7 +89,8 @@ public:
     virtual bool convertNormalizedToValueBool(double n) const;
 
     /// The knob position, inside [0, 1], at which the display shows a typed value (a value past
-    /// either end of the range gives that end); 0 here, for a model without such values.
+    /// either end of the range gives that end, a NaN the start); 0 here, for a model without such
+    /// values.
     virtual double convertFloatDisplayValueToNormalized(float d) const;
     virtual double convertIntDisplayValueToNormalized(int d) const;
     virtual double convertBoolDisplayValueToNormalized(bool d) const;

@@ -94,8 +94,13 @@ float ParameterModelContinuous::convertNormalizedToValueFloat(double n) const
 
 double ParameterModelContinuous::convertFloatDisplayValueToNormalized(float d) const
 {
-    const float linear = hasRemap() ? invert(m_remapTaper.get(), (d - m_remapMin) / (m_remapMax - m_remapMin))
-                                    : (d - m_min) / (m_max - m_min);
+    // The typed value's share of the shown range is limited to [0, 1] before any taper sees it: the
+    // inverse of an exponential taper is a logarithm, which has no value for a share far enough
+    // below 0 (below -1 / (b - 1): a typed -0.4 on a knob shown 0 to 10 through "t20ri").
+    const float low = hasRemap() ? m_remapMin : m_min;
+    const float high = hasRemap() ? m_remapMax : m_max;
+    const auto share = static_cast<float>(math::clamp01((d - low) / (high - low)));
+    const float linear = hasRemap() ? invert(m_remapTaper.get(), share) : share;
     const float position = invert(m_taper.get(), static_cast<float>(math::clamp01(linear)));
     return math::clamp01(position);
 }

@@ -36,8 +36,9 @@ public:
     void normalizedValue(double n) override;
     /// (max - min) * taper(clamp01(n)) + min, in float.
     float convertNormalizedToValueFloat(double n) const override;
-    /// The knob position at which displayValue() shows d: through the remap taper's inverse when
-    /// there is a remap, then the main taper's inverse; clamped to [0, 1].
+    /// The knob position at which displayValue() shows d: d's share of the shown range, limited to
+    /// [0, 1], through the remap taper's inverse when there is a remap, then the main taper's
+    /// inverse; clamped to [0, 1]. A NaN gives 0.
     double convertFloatDisplayValueToNormalized(float d) const override;
 
     float displayValue() const override;

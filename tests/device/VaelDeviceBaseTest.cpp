@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(Facade, FacadeOperations,
         OperationCase { "ListBoolParameterSendsABool",
             [](auto& d) { d.setParameterNormalized("ZELT_InputStage", "input", "padSwitch", 1.0); }, { 34 },
             { R"(parameterId: "padSwitch" boolParameter: true)" } },
+        OperationCase { "KnobPositionThatIsNoNumberSendsNothing",
+            [](auto& d) {
+                for (const double position : { std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() })
+                    d.setParameterNormalized("ZELT_InputStage", "input", "inputTrim", position);
+            },
+            {}, {} },
         OperationCase { "UnknownParameterSendsNothing",
             [](auto& d) { d.setParameterNormalized("ZELT_InputStage", "input", "noSuchControl", 1.0); }, {}, {} },
         OperationCase { "UsbGain", [](auto& d) { d.usbGain(-3.0F); }, { 114 }, { "-3" } },

@@ -10,6 +10,11 @@
 #include "hid/SimHidRegistry.h"
 #include "link/VXMessageManagerWrapper.h"
 #include "link/events/UsbGainRequestedEvent.h"
+#include "model/EmbeddedDeviceData.h"
+#include "model/NodeModelFactory.h"
+#include "model/ParameterModel.h"
+#include "model/ParameterModelList.h"
+#include "model/ZELTCache.h"
 #include "support/Deadlines.h"
 #include "support/DocumentBypass.h"
 
@@ -21,12 +26,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -878,6 +887,249 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedClose,
         CloseCase { "Disconnect", false, "error *** VaelDeviceManager::disconnect failed to close!" },
         CloseCase { "ConnectAnother", true, "error *** VaelDeviceConnectionManager::closing device failed" }),
     [](const auto& param) { return std::string(param.param.name); });
+
+// --- Typed values, every parameter of both families ---
+
+/// The parameter ids of a unit's visible parameters, in the order the views show them.
+std::vector<std::string> visibleControls(const std::string& talsenId, qoru::vael::interface::Device family)
+{
+    const auto node = qoru::vael::model::NodeModelFactory::instance().create(talsenId, family, "probe");
+    std::vector<std::string> ids;
+    for (const auto& weak : node.parameters().visible())
+        if (const auto parameter = weak.lock())
+            ids.push_back(parameter->controlId());
+    return ids;
+}
+
+std::string numberText(double value)
+{
+    std::ostringstream text;
+    text << std::setprecision(9) << value;
+    return text.str();
+}
+
+/// What a typed text must give: no position, a position at either end of the travel, any place on
+/// the travel, or the same position as another text.
+struct TypedCase {
+    enum class Expect { Refused, Start, End, OnTheTravel, SameAs };
+    std::string label;
+    std::string text;
+    Expect expect;
+    std::string sameAs;
+};
+
+/// A number read as `kind` reads it: off the scale [low, high] on its nearer end, on it anywhere.
+TypedCase numberCase(const std::string& label, const std::string& text, double read, double low, double high)
+{
+    using Expect = TypedCase::Expect;
+    return { label, text, read <= low ? Expect::Start : (read >= high ? Expect::End : Expect::OnTheTravel),
+        {} };
+}
+
+/// The typed texts tried on `parameter`: numbers below, on and above its scale, at both its ends, -0,
+/// very large and very small ones, "nan" and "inf", with its units and with others, nothing and
+/// letters; for a list, its items and a word that is none.
+std::vector<TypedCase> typedCases(const qoru::vael::model::ParameterModelBase& parameter)
+{
+    using Expect = TypedCase::Expect;
+    using qoru::vael::model::ParameterModel;
+    std::vector<TypedCase> cases { { "nothing", "", Expect::Refused, {} },
+        { "letters", "loud", Expect::Refused, {} }, { "not a number", "nan", Expect::Refused, {} } };
+    const auto numbers = [&](double low, double high, bool integral) {
+        const double span = high - low;
+        const double middle = integral ? std::trunc(low + span / 2) : low + span / 2;
+        const auto read = [&](const std::string& text) {
+            return integral ? static_cast<double>(std::stoi(text)) : static_cast<double>(std::stof(text));
+        };
+        for (const auto& [label, text] :
+            std::vector<std::pair<std::string, std::string>> { { "below the scale", numberText(low - span) },
+                { "minus one", "-1" }, { "minus 500", "-500" }, { "the low end", numberText(low) },
+                { "the high end", numberText(high) }, { "above the scale", numberText(high + span) },
+                { "very large", "1e30" }, { "very large negative", "-1e30" }, { "very small", "1e-30" } })
+            cases.push_back(numberCase(label, text, read(text), low, high));
+        const std::string units = parameter.displayUnits().empty() ? "dB" : parameter.displayUnits();
+        cases.push_back({ "minus zero", "-0", Expect::SameAs, "0" });
+        cases.push_back(
+            { "with its units", numberText(middle) + " " + units, Expect::SameAs, numberText(middle) });
+        cases.push_back(
+            { "with other units", numberText(middle) + "Hz", Expect::SameAs, numberText(middle) });
+        cases.push_back(numberCase("the middle", numberText(middle), middle, low, high));
+        if (!integral) {
+            cases.push_back({ "infinity", "inf", Expect::Refused, {} });
+            cases.push_back({ "minus infinity", "-inf", Expect::Refused, {} });
+        }
+    };
+    switch (parameter.type()) {
+    case qoru::vael::model::kParameterContinuous: {
+        const auto& numeric = dynamic_cast<const ParameterModel<float>&>(parameter);
+        numbers(numeric.minDisplayValue(), numeric.maxDisplayValue(), false);
+        break;
+    }
+    case qoru::vael::model::kParameterDiscrete: {
+        const auto& numeric = dynamic_cast<const ParameterModel<int>&>(parameter);
+        numbers(numeric.minDisplayValue(), numeric.maxDisplayValue(), true);
+        break;
+    }
+    case qoru::vael::model::kParameterList: {
+        const auto& list = dynamic_cast<const qoru::vael::model::ParameterModelList&>(parameter);
+        for (const auto& item : list.displayValues()) {
+            cases.push_back({ "an item", item, Expect::OnTheTravel, {} });
+            std::string lower = item;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            cases.push_back(
+                { "an item in other case, with blanks", " " + lower + " ", Expect::SameAs, item });
+        }
+        cases.push_back({ "no item", "maybe", Expect::Refused, {} });
+        cases.push_back({ "a number", "-1", Expect::Refused, {} });
+        break;
+    }
+    case qoru::vael::model::kParameterListBool:
+        cases.push_back({ "true", "true", Expect::OnTheTravel, {} });
+        cases.push_back({ "false, shouted, with blanks", " FALSE ", Expect::SameAs, "false" });
+        cases.push_back({ "a number", "-1", Expect::Refused, {} });
+        break;
+    default:
+        ADD_FAILURE() << parameter.controlId() << " is a visible parameter of no kind";
+    }
+    return cases;
+}
+
+/// The node of the amplifier's current preset whose slot offers `talsenId`; the first node for a
+/// unit no slot offers.
+std::string nodeFor(const VaelDeviceBase& device, const nlohmann::json& preset, const std::string& talsenId)
+{
+    const auto& nodes = preset.at("audioGraph").at("nodes");
+    for (const auto& node : nodes) {
+        const auto nodeId = node.at("nodeId").get<std::string>();
+        for (const auto& item : device.availableNodeTypesForReplacement(nodeId))
+            if (item.talsenId() == talsenId)
+                return nodeId;
+    }
+    return nodes.at(0).at("nodeId").get<std::string>();
+}
+
+const nlohmann::json* nodeIn(const nlohmann::json& preset, const std::string& nodeId)
+{
+    for (const auto& node : preset.at("audioGraph").at("nodes"))
+        if (node.at("nodeId") == nodeId)
+            return &node;
+    return nullptr;
+}
+
+/// Whether `held` is a value `definition` can hold: a number inside its range, one of its items, a
+/// truth value.
+testing::AssertionResult holds(
+    const qoru::vael::model::ParameterModelBase& definition, const nlohmann::json& held)
+{
+    using qoru::vael::model::ParameterModel;
+    switch (definition.type()) {
+    case qoru::vael::model::kParameterContinuous: {
+        const auto& numeric = dynamic_cast<const ParameterModel<float>&>(definition);
+        if (held.is_number() && held.get<float>() >= numeric.minValue()
+            && held.get<float>() <= numeric.maxValue())
+            return testing::AssertionSuccess();
+        break;
+    }
+    case qoru::vael::model::kParameterDiscrete: {
+        const auto& numeric = dynamic_cast<const ParameterModel<int>&>(definition);
+        if (held.is_number_integer() && held.get<int>() >= numeric.minValue()
+            && held.get<int>() <= numeric.maxValue())
+            return testing::AssertionSuccess();
+        break;
+    }
+    case qoru::vael::model::kParameterList: {
+        const auto& items = dynamic_cast<const qoru::vael::model::ParameterModelList&>(definition).values();
+        if (held.is_string() && std::find(items.begin(), items.end(), held.get<std::string>()) != items.end())
+            return testing::AssertionSuccess();
+        break;
+    }
+    case qoru::vael::model::kParameterListBool:
+        if (held.is_boolean())
+            return testing::AssertionSuccess();
+        break;
+    default:
+        break;
+    }
+    return testing::AssertionFailure() << held.dump() << " is no value of " << definition.controlId();
+}
+
+class TypedEntryEachFamily : public DeviceEndToEnd, public testing::WithParamInterface<AmpModel> { };
+
+// Every visible parameter of every unit the family defines takes every typed text of its table: the
+// facade refuses it or gives a place on the knob's travel (the ends for numbers off the scale), and
+// that place, sent, is a value the amplifier holds.
+TEST_P(TypedEntryEachFamily, EveryParameterTakesAnyTypedTextAsAValueTheAmplifierHolds)
+{
+    using Expect = TypedCase::Expect;
+    const auto amp = plug(GetParam(), PresetFill::Factory);
+    connectAndSync(GetParam(), amp);
+    const auto device = facade();
+    const auto family = device->deviceFamily();
+    const bool dravik = family == qoru::vael::interface::Device::DravikVX;
+    const int unitCount = dravik ? qoru::zelt::vx::dravik::kDspUnitDataDravikVXCount
+                                 : qoru::zelt::vx::brantor::kDspUnitDataBrantorVXCount;
+    const char* const* units = dravik ? qoru::zelt::vx::dravik::DspUnitDataDravikVXList
+                                      : qoru::zelt::vx::brantor::DspUnitDataBrantorVXList;
+
+    for (int u = 0; u < unitCount; ++u) {
+        const std::string talsenId = qoru::vael::model::ZELTCache::talsenIdOf(units[u]);
+        const auto controls = visibleControls(talsenId, family);
+        if (controls.empty())
+            continue;
+        const std::string nodeId
+            = nodeFor(*device, nlohmann::json::parse(amp.amp->currentDocument()), talsenId);
+        device->replaceNode(talsenId, nodeId);
+        ASSERT_TRUE(eventually([&] {
+            const auto preset = nlohmann::json::parse(amp.amp->currentDocument());
+            const auto* node = nodeIn(preset, nodeId);
+            return node != nullptr && node->at("TalsenId") == talsenId;
+        })) << talsenId
+            << " on " << nodeId;
+
+        for (const auto& controlId : controls) {
+            const auto definition = qoru::vael::model::NodeModelFactory::instance()
+                                        .parameter(talsenId, controlId, family)
+                                        .lock();
+            ASSERT_TRUE(definition) << talsenId << " " << controlId;
+            std::vector<double> sent;
+            for (const TypedCase& c : typedCases(*definition)) {
+                SCOPED_TRACE(talsenId + " " + controlId + ", " + c.label + ": \"" + c.text + "\"");
+                const auto position = device->parameterEntryToNormalized(talsenId, controlId, c.text);
+                if (c.expect == Expect::Refused) {
+                    EXPECT_EQ(position, std::nullopt);
+                    continue;
+                }
+                ASSERT_TRUE(position.has_value());
+                ASSERT_TRUE(*position >= 0.0 && *position <= 1.0) << *position;
+                if (c.expect == Expect::Start) {
+                    EXPECT_NEAR(*position, 0.0, 1e-6);
+                } else if (c.expect == Expect::End) {
+                    EXPECT_NEAR(*position, 1.0, 1e-6);
+                } else if (c.expect == Expect::SameAs) {
+                    EXPECT_EQ(position, device->parameterEntryToNormalized(talsenId, controlId, c.sameAs));
+                }
+                if (std::find(sent.begin(), sent.end(), *position) != sent.end())
+                    continue;
+                sent.push_back(*position);
+
+                const auto setsBefore = countOf(amp.amp->receivedKinds(), kSetParameter);
+                device->setParameterNormalized(talsenId, nodeId, controlId, *position);
+                ASSERT_TRUE(eventually(
+                    [&] { return countOf(amp.amp->receivedKinds(), kSetParameter) > setsBefore; }));
+                const auto preset = nlohmann::json::parse(amp.amp->currentDocument());
+                const auto* node = nodeIn(preset, nodeId);
+                ASSERT_NE(node, nullptr);
+                ASSERT_TRUE(node->at("dspUnitParameters").contains(controlId));
+                EXPECT_TRUE(holds(*definition, node->at("dspUnitParameters").at(controlId)));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedEntryEachFamily,
+    testing::Values(AmpModel::BrantorVX50, AmpModel::DravikVX25),
+    [](const auto& param) { return param.param == AmpModel::DravikVX25 ? "Dravik" : "Brantor"; });
 
 // --- Unplugging and several amplifiers ---
 

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +159,64 @@ TEST(ParameterModelContinuous, TypedDisplayValuePutsTheKnobWhereTheLabelShowsIt)
         p.normalizedValue(n);
         EXPECT_NEAR(p.displayValue(), c.shown, 1e-3) << c.label;
     }
+}
+
+// Whatever the tapers, a typed value lands on the knob's travel: past an end on that end, and a NaN
+// at the start. Each taper code is tried as the remap taper of a knob shown 0 to 10 (under the main
+// taper "t20r" of the decibel knobs) and as the main taper of a knob without a remap. The inverse
+// of an exponential taper is a logarithm, which has no value for shares far below 0.
+TEST(ParameterModelContinuous, TypedValuesOffTheScaleStayOnTheTravelThroughEveryTaper)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Typed {
+        const char* label;
+        float value;
+        double position;
+    };
+    const std::vector<Typed> typed {
+        { "just below", -1.0f, 0.0 },
+        { "far below", -500.0f, 0.0 },
+        { "very far below", -3e38f, 0.0 },
+        { "minus infinity", -inf, 0.0 },
+        { "above", 11.0f, 1.0 },
+        { "very far above", 3e38f, 1.0 },
+        { "infinity", inf, 1.0 },
+        { "not a number", std::numeric_limits<float>::quiet_NaN(), 0.0 },
+    };
+    std::vector<std::string> codes { "t50" };
+    for (const int nn : { 10, 15, 20, 25, 30, 35, 40, 45 })
+        for (const char* suffix : { "", "i", "r", "ri", "s", "si", "rs", "rsi" })
+            codes.push_back("t" + std::to_string(nn) + suffix);
+
+    for (const std::string& code : codes) {
+        const ParameterModelContinuous remapped(entry("continuous",
+            { { "min", -60 }, { "max", 0 }, { "taper", "t20r" },
+                { "remap", { { "min", 0 }, { "max", 10 }, { "taper", code } } } }));
+        const ParameterModelContinuous plain(
+            entry("continuous", { { "min", 0 }, { "max", 10 }, { "taper", code } }));
+        for (const auto* p : { &remapped, &plain }) {
+            for (const Typed& t : typed) {
+                const double n = p->convertFloatDisplayValueToNormalized(t.value);
+                EXPECT_NEAR(n, t.position, 1e-6)
+                    << code << (p == &remapped ? " as remap taper, " : " as main taper, ") << t.label;
+                EXPECT_GE(n, 0.0);
+                EXPECT_LE(n, 1.0);
+            }
+        }
+    }
+}
+
+// A NaN is no value: neither the stored value nor a knob position takes one.
+TEST(ParameterModelContinuous, NaNIsNeverStored)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    ParameterModelContinuous p(entry("continuous", { { "min", -60 }, { "max", 0 }, { "taper", "t20r" } }));
+    p.value(-12.0f);
+    p.value(nan);
+    EXPECT_EQ(p.value(), -12.0f);
+    p.normalizedValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(p.value(), -60.0f);
+    EXPECT_EQ(p.convertNormalizedToValueFloat(std::numeric_limits<double>::quiet_NaN()), -60.0f);
 }
 
 TEST(ParameterModelDiscrete, TypedDisplayValueUsesItsOwnRangeWithoutRemap)

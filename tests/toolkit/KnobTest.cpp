@@ -5,6 +5,7 @@
 
 #include "CaseName.h"
 #include "JucePrinters.h"
+#include "MessageLoop.h"
 #include "ShippedAssets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +124,53 @@ TEST(KnobFace, FollowsAReferredValueAndWaitsForASize)
     knob->paintEntireComponent(g, false);
     EXPECT_EQ(face(*knob).getImage(), frames.imageAt(90)->first);
 }
+
+struct Handed {
+    const char* name;
+    double value;
+    double travel;
+};
+
+class KnobHanded : public ::testing::TestWithParam<Handed> { };
+
+// Whatever the knob is handed, directly or through the value it refers to, it ends on its travel,
+// and the value with it. A NaN, unequal even to itself, would otherwise pass back and forth between
+// the two for ever.
+TEST_P(KnobHanded, EndsOnTheTravel)
+{
+    const Handed& c = GetParam();
+    const KnobSequenceLoader& frames = shipped_knob("barrel", SizeClass::small);
+    const auto knob = make_knob(&frames, 91);
+    knob->setSize(72, 96);
+    knob->setValue(c.value, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ(knob->getValue(), c.travel);
+
+    juce::Value parameter(0.25);
+    knob->getValueObject().referTo(parameter);
+    parameter = c.value;
+    // Delivered at once, as the message loop would deliver it: a value left off the travel here
+    // would come back with every delivery, and the loop would never be idle again.
+    parameter.getValueSource().sendChangeMessage(true);
+    ASSERT_EQ(static_cast<double>(parameter.getValue()), c.travel);
+    EXPECT_DOUBLE_EQ(knob->getValue(), c.travel);
+    bool idle = false;
+    juce::MessageManager::callAsync([&] { idle = true; });
+    EXPECT_TRUE(qoru::vael::ui::testing::run_until([&] { return idle; }));
+    // A referred value shows at the next paint.
+    juce::Image canvas(juce::Image::ARGB, 72, 96, true);
+    juce::Graphics g(canvas);
+    knob->paintEntireComponent(g, false);
+    const int frame = static_cast<int>(std::lround(c.travel * 90.0));
+    EXPECT_EQ(face(*knob).getImage(), frames.imageAt(frame)->first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnobHanded,
+    ::testing::Values(Handed { "NotANumber", std::numeric_limits<double>::quiet_NaN(), 0.0 },
+        Handed { "Infinity", std::numeric_limits<double>::infinity(), 1.0 },
+        Handed { "MinusInfinity", -std::numeric_limits<double>::infinity(), 0.0 },
+        Handed { "BelowTheTravel", -1.0, 0.0 }, Handed { "AboveTheTravel", 7.0, 1.0 },
+        Handed { "OnAStep", 0.5, 0.5 }),
+    qoru::vael::ui::testing::CaseName {});
 
 TEST(KnobLayout, PlacesTheTitleAboveOrBelowTheSquare)
 {

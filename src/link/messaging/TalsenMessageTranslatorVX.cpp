@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/messaging/TalsenMessageTranslatorVX.h"
 
+#include "base/LogEscape.h"
 #include "base/StringUtil.h"
 #include "link/TalsenMessageVXHelper.h"
 #include "link/events/Events.h"
 
 #include <spdlog/spdlog.h>
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -118,8 +120,15 @@ Envelope TalsenMessageTranslatorVX::eventToTalsenMessage(const EventRoot* event)
         return Helper::getReplaceNode(e->nodeId, e->talsenId, outgoing);
     if (const auto* e = as<DeleteNodeEvent>(event))
         return Helper::getReplaceNode(e->nodeId, passThroughUnitId, outgoing);
-    if (const auto* e = as<ParamTypeEvent<float>>(event))
+    if (const auto* e = as<ParamTypeEvent<float>>(event)) {
+        // The amplifier holds what it is sent: a NaN or an infinity would end up in its preset.
+        if (!std::isfinite(e->value)) {
+            SPDLOG_ERROR("*** TalsenMessageTranslatorVX::eventToTalsenMessage refused the value {} for {} {}",
+                e->value, log_escape(e->nodeId), log_escape(e->parameterId));
+            return nullptr;
+        }
         return Helper::getSetDspUnitParameter(e->nodeId, e->parameterId, e->value, outgoing);
+    }
     if (const auto* e = as<ParamTypeEvent<int>>(event))
         return Helper::getSetDspUnitParameter(e->nodeId, e->parameterId, e->value, outgoing);
     if (const auto* e = as<ParamTypeEvent<std::string>>(event))
@@ -137,8 +146,14 @@ Envelope TalsenMessageTranslatorVX::eventToTalsenMessage(const EventRoot* event)
     }
     if (as<RequestUsbGainEvent>(event))
         return Helper::getUsbGainRequest(true, outgoing);
-    if (const auto* e = as<UsbGainEvent>(event))
+    if (const auto* e = as<UsbGainEvent>(event)) {
+        if (!std::isfinite(e->valueDB)) {
+            SPDLOG_ERROR(
+                "*** TalsenMessageTranslatorVX::eventToTalsenMessage refused the USB gain {}", e->valueDB);
+            return nullptr;
+        }
         return Helper::getUsbGainSet(e->valueDB, outgoing);
+    }
     if (as<RequestFirmwareVersionEvent>(event))
         return Helper::getFirmwareVersionRequest(true, outgoing);
     // The context number alone says begin or end; `begin` is not sent.

@@ -3,6 +3,7 @@
 
 #include "toolkit/spec/Knob.h"
 
+#include <cmath>
 #include <utility>
 
 namespace qoru::vael::ui {
@@ -25,6 +26,24 @@ double travel_interval(const KnobSequenceLoader* sequence, std::uint64_t steps)
     // Neither steps nor frames: no interval at all rather than a division by zero.
     const int frames = sequence != nullptr ? sequence->count() : 0;
     return frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
+}
+
+// The travel 0 to 1 in steps of `interval`, on which every value the knob is given lands: the
+// nearest step inside the travel, and the start for a NaN. The slider passes a NaN through its own
+// snapping, and a NaN is unequal even to itself: the slider and the value it refers to would
+// hand it back and forth for ever, each taking it for a change.
+juce::NormalisableRange<double> knob_travel(double interval)
+{
+    juce::NormalisableRange<double> travel(
+        0.0, 1.0, {}, {}, [interval](double start, double end, double value) {
+            if (std::isnan(value))
+                return start;
+            if (interval > 0.0)
+                value = start + interval * std::floor((value - start) / interval + 0.5);
+            return juce::jlimit(start, end, value);
+        });
+    travel.interval = interval;
+    return travel;
 }
 
 } // namespace
@@ -57,7 +76,7 @@ Knob::Knob(const std::string& title, const juce::Font& titleFont, juce::Colour t
         if (mousePressed_)
             showValue(false);
     };
-    setRange(0.0, 1.0, travel_interval(sequence_, steps));
+    setNormalisableRange(knob_travel(travel_interval(sequence_, steps)));
 }
 
 Knob::~Knob() = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editing the current preset: a knob turned by dragging and a value typed in, both held by the
-// amplifier; undo and redo; a pedal bypassed; an effect swapped through the change-effect dialog.
+// amplifier; a value typed below a decibel knob's scale; undo and redo; a pedal bypassed; an effect
+// swapped through the change-effect dialog.
 #include "editor/EditorLayout.h"
 #include "editor/EditorScenario.h"
 
@@ -61,6 +62,35 @@ TEST_F(EditorEdit, KnobDragTypedValueUndoAndRedo)
         << last();
     EXPECT_NEAR(bass(amp("a")), bassBefore, 1e-6);
     settled("redone");
+}
+
+// A value below a decibel knob's scale (shown 0 to 10 over -60 to 0 dB) is taken as the scale's
+// bottom: the amplifier holds the lowest volume and the window goes on answering.
+TEST_F(EditorEdit, ATypedValueBelowADecibelScaleLandsOnItsBottom)
+{
+    window().click(layout::overviewAmp);
+    settled("amp-detail");
+    const auto volume = [](const nlohmann::json& amp) { return parameter(amp["current"], "amp", "volume"); };
+    const auto gain = [](const nlohmann::json& amp) { return parameter(amp["current"], "amp", "gain"); };
+    ASSERT_TRUE(volume(amp("a")).is_number()) << last();
+    ASSERT_GT(volume(amp("a")).get<double>(), -60.0);
+
+    window().doubleClick(layout::ampKnob(4));
+    settled("volume-editor");
+    window().key({ "End", "shift+Home" });
+    window().type("-1");
+    window().key({ "Return" });
+    ASSERT_TRUE(waitForAmp("a", [&](const nlohmann::json& amp) { return volume(amp) == -60.0; })) << last();
+    settled("volume-at-its-bottom");
+
+    // Still answering: the gain knob turns, and the amplifier follows.
+    const double gainBefore = gain(amp("a")).get<double>();
+    window().drag(layout::ampKnob(0), { layout::ampKnob(0).x, layout::ampKnob(0).y - 80 });
+    ASSERT_TRUE(waitForAmp("a", [&](const nlohmann::json& amp) {
+        return gain(amp).is_number() && gain(amp).get<double>() > gainBefore + 0.1;
+    })) << last();
+    EXPECT_EQ(volume(amp("a")), -60.0);
+    look("gain-turned-after");
 }
 
 TEST_F(EditorEdit, BypassAndSwapAPedal)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -157,6 +158,34 @@ TEST(TalsenMessageTranslatorVX, EventsWithoutAMessageGiveNothing)
     for (const auto& [name, make] : cases) {
         const auto event = make();
         EXPECT_FALSE(translator.eventToTalsenMessage(event.get())) << name;
+    }
+}
+
+// The amplifier keeps what it is sent: a value that is no number gives no message, whoever asked.
+TEST(TalsenMessageTranslatorVX, ValuesThatAreNoNumberGiveNoMessageAndAnError)
+{
+    static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    static constexpr float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::pair<const char*, std::function<EventPtr()>>> cases {
+        { "parameter NaN",
+            [] { return std::make_unique<ParamTypeEvent<float>>("mod", "level", nan, false); } },
+        { "parameter infinity",
+            [] { return std::make_unique<ParamTypeEvent<float>>("amp", "volume", inf, false); } },
+        { "parameter minus infinity",
+            [] { return std::make_unique<ParamTypeEvent<float>>("amp", "volume", -inf, false); } },
+        { "USB gain NaN", [] { return std::make_unique<UsbGainEvent>(nan); } },
+        { "USB gain infinity", [] { return std::make_unique<UsbGainEvent>(-inf); } },
+    };
+    const TalsenMessageTranslatorVX translator;
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        const auto event = make();
+        EXPECT_FALSE(translator.eventToTalsenMessage(event.get()));
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1U);
+        EXPECT_EQ(lines[0].rfind("error|*** TalsenMessageTranslatorVX::eventToTalsenMessage refused", 0), 0U)
+            << lines[0];
     }
 }
 
