@@ -77,6 +77,12 @@ void TooltipLabel::resized()
     juce::Label::resized();
 }
 
+void TooltipLabel::textEditorEscapeKeyPressed(juce::TextEditor& editor)
+{
+    const juce::ScopedValueSetter<bool> cancelled(entryCancelled_, true);
+    juce::Label::textEditorEscapeKeyPressed(editor);
+}
+
 void TooltipLabel::valueChanged(juce::Value& value)
 {
     juce::Label::valueChanged(value);

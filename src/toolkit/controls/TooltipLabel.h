@@ -31,6 +31,10 @@ public:
     // The target, or null when it is gone, was forgotten or none was given.
     juce::Component* getComponent() const { return target_.getComponent(); }
 
+    // True while the editor closes because its entry was given up (Escape): the label's listeners
+    // see it in editorHidden and leave the value as it was.
+    bool isEntryCancelled() const { return entryCancelled_; }
+
     void visibilityChanged() override;
     void enablementChanged() override;
     void paint(juce::Graphics& g) override;
@@ -40,8 +44,11 @@ public:
 protected:
     // The label's own handling of a new text, then a new layout with fitToText.
     void valueChanged(juce::Value& value) override;
+    // The label's own handling, with isEntryCancelled() true meanwhile.
+    void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
 
 private:
+    bool entryCancelled_ = false;
     juce::Component::SafePointer<juce::Component> target_;
     Position position_ = Position::top;
 };

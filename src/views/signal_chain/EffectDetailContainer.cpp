@@ -199,8 +199,12 @@ void EffectDetailContainer::editorShown(juce::Label*, juce::TextEditor& editor)
 
 void EffectDetailContainer::editorHidden(juce::Label*, juce::TextEditor& editor)
 {
-    // The editor holds the typed text after return or a loss of focus, and the label's earlier
-    // text after escape; the label itself takes the editor's text only after this.
+    // The editor holds the typed text after return or a loss of focus; the label itself takes the
+    // editor's text only after this. Escape gives up the entry: the value stays as it was.
+    if (valueLabel.isEntryCancelled()) {
+        valueLabel.setVisible(false);
+        return;
+    }
     commitEntry(editor.getText());
 }
 

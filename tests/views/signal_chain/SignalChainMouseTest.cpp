@@ -4,7 +4,10 @@
 // not editable. Needs a display: run by tests/support/run-with-display.sh.
 #include "ViewBench.h"
 
+#include "../../app/AppTestEnvironment.h"
 #include "../../app/MessageLoop.h"
+#include "../../base/LogCapture.h"
+#include "toolkit/analytics/AnalyticsNames.h"
 #include "views/signal_chain/EffectDetailContainer.h"
 #include "views/signal_chain/SignalChainLandscape.h"
 
@@ -53,6 +56,13 @@ public:
         mouse(at, none);
         mouse(at, button);
         mouse(at, none);
+    }
+    // A key press as the window receives it: it goes to the focused component.
+    void press(const juce::KeyPress& key) { content_.getPeer()->handleKeyPress(key); }
+    void type(const std::string& text)
+    {
+        for (const char c : text)
+            press(juce::KeyPress(c, juce::ModifierKeys(), c));
     }
 
 private:
@@ -198,6 +208,53 @@ TEST_F(DetailMouse, ACoveredViewTakesPressesAndTurnsNoKnob)
     ASSERT_TRUE(pump_posted());
     EXPECT_GT(knob->getValue(), before);
     EXPECT_EQ(attempts, 2);
+}
+
+// Escape in the value editor gives the entry up: the knob keeps its value, nothing goes to the
+// amplifier, and it is no failure to report.
+TEST_F(DetailMouse, EscapeInTheValueEditorLeavesTheKnobAndReportsNothing)
+{
+    if (!display_present())
+        GTEST_SKIP() << "no display: run through tests/support/run-with-display.sh";
+    const auto amp = plug(sim::AmpModel::BrantorVX25);
+    ASSERT_TRUE(waitSynchronised(sim::AmpModel::BrantorVX25));
+    EffectDetailContainer detail(*chain, *zelt, view_resources());
+    detail.setSize(852, 692);
+    show(factory_presets(Device::BrantorVX).front(), "delay");
+    Window window(detail);
+    ASSERT_TRUE(pump_until([&] {
+        detail.grabKeyboardFocus();
+        return detail.getPeer() != nullptr && detail.getPeer()->isFocused();
+    }));
+
+    Knob* knob = detail.skeuo().getAllKnobs().at("time");
+    const double before = knob->getValue();
+    auto& environment = testing::AppTestEnvironment::get();
+    ASSERT_TRUE(environment.flushAnalytics());
+    const auto failed = environment.tracked(analytics::error_parameter_entry).size();
+    const auto entered = environment.tracked(analytics::event_parameter_entry).size();
+
+    const auto at = detail.getLocalPoint(knob, knob->getLocalBounds().getCentre());
+    window.click(at);
+    window.click(at);
+    ASSERT_TRUE(pump_until([&] {
+        const auto* editor = detail.valueDisplay().getCurrentTextEditor();
+        return editor != nullptr && editor->hasKeyboardFocus(false);
+    }));
+    qoru::testing::LogCapture log;
+    window.type("1500");
+    EXPECT_EQ(detail.valueDisplay().getCurrentTextEditor()->getText(), "1500");
+    window.press(juce::KeyPress(juce::KeyPress::escapeKey));
+    ASSERT_TRUE(pump_until([&] { return !detail.valueDisplay().isBeingEdited(); }));
+    ASSERT_TRUE(pump_posted());
+
+    EXPECT_FALSE(detail.valueDisplay().isVisible());
+    EXPECT_DOUBLE_EQ(knob->getValue(), before);
+    for (const auto& line : log.lines())
+        EXPECT_NE(line.rfind("error", 0), 0U) << line;
+    ASSERT_TRUE(environment.flushAnalytics());
+    EXPECT_EQ(environment.tracked(analytics::error_parameter_entry).size(), failed);
+    EXPECT_EQ(environment.tracked(analytics::event_parameter_entry).size(), entered);
 }
 
 } // namespace
