@@ -9,6 +9,7 @@
 // Usage: vael_fuzz_seeds <folder>
 #include "AmpCommands.h"
 #include "FuzzSupport.h"
+#include "VisibleParameters.h"
 #include "amp/AmpModel.h"
 #include "amp/SimAmp.h"
 #include "base/Compress.h"
@@ -33,6 +34,7 @@
 #include <hidapi.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -415,6 +417,47 @@ void write_version_seeds()
     }
 }
 
+/// Typed texts for a few parameters of each family: a decibel knob shown 0 to 10 (through the
+/// exponential remap taper), the first parameter of the list and the first list and list-bool
+/// parameters, each with numbers below, on and above the scale, words and items.
+void write_parameter_entry_seeds()
+{
+    for (const Device family : { Device::BrantorVX, Device::DravikVX }) {
+        const char familyByte = family == Device::BrantorVX ? '\x01' : '\x00';
+        const std::string familyName = family == Device::BrantorVX ? "brantor" : "dravik";
+        const auto parameters = fuzz::visible_parameters(family);
+        std::vector<std::pair<std::string, std::size_t>> picks;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            const auto& definition = *parameters[i].definition;
+            const bool decibels = definition.units() == "dB" && definition.displayUnits().empty();
+            const bool first = picks.empty();
+            const auto taken = [&](const std::string& kind) {
+                return std::any_of(
+                    picks.begin(), picks.end(), [&](const auto& pick) { return pick.first == kind; });
+            };
+            if (first)
+                picks.emplace_back("first", i);
+            else if (decibels && !taken("decibels"))
+                picks.emplace_back("decibels", i);
+            else if (definition.type() == vael::model::kParameterList && !taken("list"))
+                picks.emplace_back("list", i);
+            else if (definition.type() == vael::model::kParameterListBool && !taken("switch"))
+                picks.emplace_back("switch", i);
+        }
+        for (const auto& [kind, index] : picks) {
+            const std::string head { familyByte, static_cast<char>(index & 0xff),
+                static_cast<char>(index >> 8) };
+            for (const auto& [name, text] :
+                { std::pair { "below", "-1" }, std::pair { "far-below", "-500" },
+                    std::pair { "inside", "5.5" }, std::pair { "above", "11" }, std::pair { "units", "3 dB" },
+                    std::pair { "nan", "nan" }, std::pair { "inf", "-inf" }, std::pair { "large", "1e30" },
+                    std::pair { "word", " on " }, std::pair { "truth", "TRUE" } }) {
+                write("fuzz_parameter_entry", familyName + "-" + kind + "-" + name, head + text);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -434,6 +477,7 @@ int main(int argc, char** argv)
         write_cloud_seeds();
         write_redirect_seeds();
         write_version_seeds();
+        write_parameter_entry_seeds();
     } catch (const std::exception& e) {
         std::cerr << "vael_fuzz_seeds: " << e.what() << "\n";
         return 1;
