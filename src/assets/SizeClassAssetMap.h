@@ -37,6 +37,17 @@ public:
         return found->second[size][density];
     }
 
+    // Whether an entry exists for exactly this key, size class and density. Logs nothing: for
+    // callers that probe which sets the table holds.
+    bool contains(std::string_view key, SizeClass size, int density) const
+    {
+        const auto byKey = entries_.find(key);
+        if (byKey == entries_.end())
+            return false;
+        const auto bySize = byKey->second.find(size);
+        return bySize != byKey->second.end() && bySize->second.contains(density);
+    }
+
     // The entry for key, size and density. When only the density is missing and the size class
     // has another one, logs a warning and answers the nearest other density (the higher of two
     // equally near). Otherwise logs an error and answers null. Never throws.

@@ -144,7 +144,8 @@ void ZELTExtensionManager::setupKnobLoaders()
 {
     for (const char* style : knob_styles) {
         for (const SizeClass size : size_classes) {
-            if (resources_.knob().asset(style, size, layout_pixel_density) == nullptr)
+            // Most styles are drawn at one size only: probing the others is no fault to log.
+            if (!resources_.knob().contains(style, size, layout_pixel_density))
                 continue;
             auto& densities = knobLoaders_[style][size];
             if (densities.contains(layout_pixel_density))
@@ -231,9 +232,11 @@ void ZELTExtensionManager::resolveKnobLayouts(const nlohmann::json& value, Skeuo
 
 void ZELTExtensionManager::materializeModel(SkeuoLayout& layout) const
 {
-    if (const int* legend
-        = resources_.legend().asset(layout.knobs.legend, layout.knobs.size, layout_pixel_density))
-        resources_.getSharedImage(*legend, layout.legendImage);
+    // A module without a legend asks for none; a legend it names but the table lacks is logged.
+    if (!layout.knobs.legend.empty())
+        if (const int* legend
+            = resources_.legend().asset(layout.knobs.legend, layout.knobs.size, layout_pixel_density))
+            resources_.getSharedImage(*legend, layout.legendImage);
     resources_.getSharedImageForKey(layout.banner.type, layout.bannerImage);
 
     const std::string& background = layout.background;

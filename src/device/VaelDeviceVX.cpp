@@ -58,7 +58,9 @@ VaelDeviceVX::VaelDeviceVX(DeviceSpecificModel specificModel,
     model_->observable().subscribeFirmwareVersion(this, [this](const std::string& text) {
         {
             std::lock_guard lock(versionMutex_);
-            firmwareVersion_ = qoru::Version(text);
+            // The stream starts empty, before the amplifier has told its version: there is no
+            // text to read yet, only the unknown version 0.0.0.0.
+            firmwareVersion_ = text.empty() ? qoru::Version() : qoru::Version(text);
         }
         checkFirmwareVersion(text);
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded module layout file as generated from the unit catalogue, read by the layout
 // manager over the embedded resource table.
+#include "LayoutFixture.h"
 #include "assets/Resources.h"
 #include "assets/ZELTExtensionManager.h"
 #include "device_types/Conversions.h"
@@ -10,6 +11,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -27,13 +29,18 @@ protected:
         const auto [bytes, size] = resources->getImageDataForKey("ZELT_extender_json");
         ASSERT_NE(bytes, nullptr);
         file = new json(json::parse(std::string(bytes, static_cast<std::size_t>(size))));
-        manager = new ZELTExtensionManager(*resources, [] { return Device::Unrecognized; });
+        {
+            qoru::vael::ui::testing::LayoutLogCapture capture;
+            manager = new ZELTExtensionManager(*resources, [] { return Device::Unrecognized; });
+            log = new std::string(capture.text());
+        }
         std::ifstream in(VAEL_CATALOGUE_FILE);
         catalogue = new json(json::parse(in));
     }
     static void TearDownTestSuite()
     {
         delete catalogue;
+        delete log;
         delete manager;
         delete file;
         delete resources;
@@ -42,8 +49,18 @@ protected:
     static inline Resources* resources = nullptr;
     static inline json* file = nullptr;
     static inline ZELTExtensionManager* manager = nullptr;
+    static inline std::string* log = nullptr;
     static inline json* catalogue = nullptr;
 };
+
+// A start-up is normal operation: whatever the layouts leave out (legends, sizes a knob style is
+// not drawn at) is by design, and a log read after a real fault must show only that fault.
+TEST_F(ShippedLayouts, AreBuiltWithoutAWarningOrAnError)
+{
+    std::istringstream lines(*log);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(line.starts_with("warning") || line.starts_with("error")) << line;
+}
 
 TEST_F(ShippedLayouts, NamesTheSixKnobArrangements)
 {

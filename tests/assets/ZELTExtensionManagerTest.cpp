@@ -40,7 +40,7 @@ constexpr const char* layout_file = R"({
     "ZELT_Case": {"background": "case_talsen_generic_claret", "thumbnail": "case_talsen_generic_delay",
                   "knobs": {"layouts": ["twoAndTwo", "bogus"]},
                   "stomp": {"type": "pad", "x": 114, "y": 396}, "banner": {"type": "name", "width": 228}},
-    "ZELT_Shared": {"background": "1960_amp"},
+    "ZELT_Shared": {"background": "1960_amp", "knobs": {"legend": "dotgone"}},
     "ZELT_Empty": {}, "ZELT_Null": null, "ZELT_EmptyList": [], "ZELT_NoStyle": {"knobs": {"type": ""}}
   },
   "modules_override": [
@@ -108,6 +108,17 @@ TEST_F(LayoutManager, AnUnknownArrangementIsSkippedAndLogged)
     ASSERT_EQ(pedal->itemLayouts.size(), 1u);
     EXPECT_EQ(pedal->itemLayouts[0]->maxCount(), 4);
     EXPECT_TRUE(logged("error unknown knob layout \"bogus\" referenced!")) << log;
+}
+
+// Knob styles drawn at one size only and modules without a legend are normal: only a legend a
+// module names but the table lacks is worth a line.
+TEST_F(LayoutManager, OnlyALegendNamedButMissingIsLogged)
+{
+    EXPECT_TRUE(logged("error no assets for requested key dotgone 0 @2x")) << log;
+    EXPECT_EQ(log.find("no assets for requested key barrel"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no assets for requested key skirted"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no assets for requested key  "), std::string::npos) << log;
+    EXPECT_EQ(manager->modelFor("ZELT_Shared")->legendImage, juce::Image());
 }
 
 TEST_F(LayoutManager, EmptyEntriesAndModulesWithoutAKnobStyleHaveNoLayout)

@@ -2,8 +2,10 @@
 // The VX facade's fixed answers and what it does before any amplifier is connected.
 
 #include "device/VaelDeviceVX.h"
+#include "../base/LogCapture.h"
 #include "device_types/PresetNameVX.h"
 #include "hid/SimHidRegistry.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,17 @@ TEST(VaelDeviceVX, AnswersTheSeriesCapabilities)
 
     // No version reported yet: the stream's empty text reads as 0.0.0.0.
     EXPECT_EQ(guitar->firmwareVersion(), qoru::Version());
+}
+
+// Until the amplifier tells its version there is none to read: a new facade logs nothing about it.
+TEST(VaelDeviceVX, ReadsNoVersionBeforeTheAmplifierTellsOne)
+{
+    qoru::testing::LogCapture log;
+    const auto device = std::make_shared<VaelDeviceVX>(DeviceSpecificModel::BrantorVX50);
+    // The stream's empty start reaches the facade on the device model's thread.
+    EXPECT_TRUE(qoru::test::eventually([&] { return device->firmwareVersion() == qoru::Version(); }));
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("Version text"), std::string::npos) << line;
 }
 
 // The factory presets are parsed off the connection path, when first asked for.
