@@ -23,7 +23,9 @@ namespace {
 using qoru::vael::pictures::PngFile;
 
 constexpr int density = 2;
-constexpr int most_knobs = 9;
+// The most knobs an amplifier of the editor's families shows: their unit lists name at most six
+// controls.
+constexpr int most_knobs = 6;
 
 // The effect detail view shows the cables at their own size scaled with the pedal, with their top
 // edge 567 pixels down the case picture and their plug ends just inside its sides.
@@ -239,6 +241,48 @@ TEST_F(ArtworkTest, ApplicationPicturesAreThereAtTheSizesTheViewsShowThem)
         ASSERT_TRUE(picture.isValid()) << key;
         EXPECT_GE(picture.getWidth(), width) << key;
         EXPECT_GE(picture.getHeight(), height) << key;
+    }
+}
+
+struct LensLight {
+    float brightness = 0.0f;
+    float saturation = 0.0f;
+};
+
+// The mean brightness and saturation of a lamp picture's lens: the disc inside its bezel.
+LensLight lens_light(const juce::Image& lamp)
+{
+    const juce::Point<float> centre(lamp.getWidth() * 0.5f, lamp.getHeight() * 0.5f);
+    const float radius = lamp.getWidth() * 0.25f;
+    LensLight sum;
+    int count = 0;
+    for (int y = 0; y < lamp.getHeight(); ++y)
+        for (int x = 0; x < lamp.getWidth(); ++x)
+            if (centre.getDistanceFrom({ x + 0.5f, y + 0.5f }) < radius) {
+                const auto pixel = lamp.getPixelAt(x, y);
+                sum.brightness += pixel.getBrightness();
+                sum.saturation += pixel.getSaturation();
+                ++count;
+            }
+    return { sum.brightness / static_cast<float>(count), sum.saturation / static_cast<float>(count) };
+}
+
+// A lit lamp glows in its colour; an unlit one is dark. Pale glass reads as off beside a deep
+// colour, so the lit lens must keep its colour as well as being bright.
+TEST_F(ArtworkTest, EveryLampGlowsWhenOnAndIsDarkWhenOff)
+{
+    const auto lamps = read_json(std::filesystem::path(VAEL_STYLES_DIR) / "lamps.json");
+    for (const auto& entry : lamps["lamps"]) {
+        const auto type = entry["type"].get<std::string>();
+        const auto off = pictures.image("indicator_" + type + "_off");
+        const auto on = pictures.image("indicator_" + type + "_on");
+        ASSERT_TRUE(off.isValid() && on.isValid()) << type;
+        const LensLight lit = lens_light(on);
+        const LensLight unlit = lens_light(off);
+        EXPECT_GE(lit.brightness, 0.8f) << type;
+        EXPECT_GE(lit.saturation, 0.6f) << type << ": the lit lens is pale";
+        EXPECT_LE(unlit.brightness, 0.35f) << type << ": the unlit lens looks lit";
+        EXPECT_GE(lit.brightness - unlit.brightness, 0.5f) << type;
     }
 }
 

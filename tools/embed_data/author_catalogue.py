@@ -407,7 +407,7 @@ unit("ZELT_Shimmer", "Shimmer", "reverb", bypass=True,
      params=verb_params(8.0, 35.0, [percent("shimmer", "Shimmer", 50.0), choice("interval", "Interval",
                         ["octave", "fifth", "twoOctaves"], ["OCTAVE", "FIFTH", "2 OCT"], "octave")]),
      vx_params=["decay", "mix", "shimmer", "interval"], offer={"brantor-vx": {"reverb": "SHIMMER"}},
-     design=case_design("", "", "fluted", "l", "#ffffff", stem="case_shimmer"))
+     design=case_design("", "", "fluted", "m", "#000000", stem="case_shimmer"))
 
 # ---- guitar amplifiers -----------------------------------------------------------------------
 # (id, display name, detail name, gain taper, bass/mid/treble panel defaults, VX orderBMT, design)

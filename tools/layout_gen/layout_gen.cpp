@@ -131,8 +131,8 @@ ojson amp_layout(const ojson& design)
             { { "type", knobs["style"] }, { "size", knobs["size"] }, { "x", face.knobX }, { "y", face.knobY },
                 { "spacing", face.spacing }, { "labelColor", knobs["labelColor"] },
                 { "labelPosition", knobs.value("labelPosition", "bottom") },
-                // The maker's faces are wide and low: their knobs would be unreadable in the strip.
-                { "showInSignalChain", !isTalsen } } } };
+                // The strip's pictures carry no knobs of their own: every face shows its live knobs.
+                { "showInSignalChain", true } } } };
     // Large knobs need the whole face: the detail view shows it from its right edge.
     if (knobs["size"] == "large")
         layout["detailAlignment"] = "right";

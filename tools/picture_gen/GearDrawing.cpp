@@ -136,8 +136,9 @@ void GearDrawing::lamp(
 {
     const auto bezel = juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(centre);
     if (on) {
+        // The lit lens throws its colour onto the panel around the bezel.
         g.setGradientFill(juce::ColourGradient(
-            lens.withAlpha(0.7f), centre, lens.withAlpha(0.0f), centre.translated(r * 1.0f, 0.0f), true));
+            lens.withAlpha(0.75f), centre, lens.withAlpha(0.0f), centre.translated(r * 1.0f, 0.0f), true));
         g.fillEllipse(bezel);
     }
     const auto ring = bezel.reduced(r * 0.22f);
@@ -145,9 +146,20 @@ void GearDrawing::lamp(
         juce::Colour(0xfff2f2f2), ring.getTopLeft(), juce::Colour(0xff4a4a4a), ring.getBottomRight(), false));
     g.fillEllipse(ring);
     const auto glass = ring.reduced(r * 0.14f);
-    const auto base = on ? shade(lens, 0.15f) : shade(lens, -0.62f);
-    g.setGradientFill(juce::ColourGradient(
-        on ? shade(lens, 0.75f) : shade(lens, -0.3f), glass.getCentre(), base, glass.getTopLeft(), true));
+    const float hue = lens.getHue();
+    const float saturation = lens.getSaturation();
+    if (on) {
+        // Lit: a small hot core in the lens colour at full strength, darkening only at the rim.
+        juce::ColourGradient light(juce::Colour::fromHSV(hue, saturation * 0.45f, 1.0f, 1.0f),
+            glass.getCentre(), juce::Colour::fromHSV(hue, saturation, 0.62f, 1.0f), glass.getTopLeft(), true);
+        light.addColour(0.35, juce::Colour::fromHSV(hue, saturation, 1.0f, 1.0f));
+        g.setGradientFill(light);
+    } else {
+        // Unlit: dull, dark glass with only a trace of its colour.
+        g.setGradientFill(juce::ColourGradient(juce::Colour::fromHSV(hue, saturation * 0.6f, 0.26f, 1.0f),
+            glass.getCentre(), juce::Colour::fromHSV(hue, saturation * 0.5f, 0.1f, 1.0f), glass.getTopLeft(),
+            true));
+    }
     g.fillEllipse(glass);
     if (jewel) {
         // Facets: a star of alternately lit triangles.
@@ -166,7 +178,7 @@ void GearDrawing::lamp(
             g.fillPath(facet);
         }
     }
-    g.setColour(juce::Colours::white.withAlpha(on ? 0.85f : 0.45f));
+    g.setColour(juce::Colours::white.withAlpha(on ? 0.7f : 0.3f));
     g.fillEllipse(juce::Rectangle<float>(glass.getWidth() * 0.28f, glass.getHeight() * 0.2f)
                       .withCentre(glass.getRelativePoint(0.38f, 0.28f)));
 }

@@ -99,6 +99,19 @@ void Knob::mouseUp(const juce::MouseEvent& event)
     mousePressed_ = false;
 }
 
+void Knob::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    juce::Slider::mouseWheelMove(event, wheel);
+    // A wheel has no release: the value hides once the wheel has rested a moment, unless a drag
+    // has begun meanwhile (its release hides it then).
+    wheelRest_.execute(
+        [this] {
+            if (!mousePressed_)
+                showValue(false);
+        },
+        wheelRestTime);
+}
+
 void Knob::mouseDoubleClick(const juce::MouseEvent&)
 {
     // The slider's own double-click (a return to a default value) does not run.

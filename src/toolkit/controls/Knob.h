@@ -5,9 +5,11 @@
 #include "assets/Knobs.h"
 #include "toolkit/controls/ScaleableLabel.h"
 #include "toolkit/signal/Signal.h"
+#include "toolkit/timing/DelayedExecute.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -34,8 +36,11 @@ public:
         std::uint64_t steps);
     ~Knob() override;
 
+    // How long the mouse wheel rests before the value hides again.
+    static constexpr std::chrono::milliseconds wheelRestTime { 1200 };
+
     // True asks the owner to show the value tooltip (any notified value change, a double-click),
-    // false to hide it (the end of a mouse drag).
+    // false to hide it (the end of a mouse drag, or the wheel at rest for `wheelRestTime`).
     Signal<void(bool)> showValue;
     // After showValue(true); the value does not change.
     Signal<void()> doubleClicked;
@@ -47,6 +52,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    void mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     // Draws nothing itself (the face is the knob image); picks the frame for the current value,
     // so a value that arrived without notification shows at the next repaint.
@@ -68,6 +74,7 @@ private:
     // Between a press and its release: the slider brackets wheel steps and key presses as drags
     // too, and only the end of a mouse drag hides the value.
     bool mousePressed_ = false;
+    DelayedExecute wheelRest_;
 };
 
 } // namespace qoru::vael::ui

@@ -73,6 +73,12 @@ void TooltipLabel::resized()
         const int distance = target->getHeight() / 2 + getHeight() / 2;
         setCentrePosition(
             centre.x, position_ == Position::bottom ? centre.y + distance : centre.y - distance);
+        if (coversAnotherOrLeavesTheGroup(*target, *parent)) {
+            // Inside the target against its other edge instead: over the target's own title.
+            const auto area = parent->getLocalArea(target, target->getLocalBounds());
+            setTopLeftPosition(
+                getX(), position_ == Position::bottom ? area.getY() : area.getBottom() - getHeight());
+        }
     }
     juce::Label::resized();
 }
@@ -81,6 +87,23 @@ void TooltipLabel::textEditorEscapeKeyPressed(juce::TextEditor& editor)
 {
     const juce::ScopedValueSetter<bool> cancelled(entryCancelled_, true);
     juce::Label::textEditorEscapeKeyPressed(editor);
+}
+
+bool TooltipLabel::coversAnotherOrLeavesTheGroup(juce::Component& target, juce::Component& parent) const
+{
+    // The target's group: the component that holds it and its neighbours (a knob row), unless
+    // that is the tooltip's own parent, which it may overhang.
+    juce::Component* group = target.getParentComponent();
+    if (group == nullptr || group == &parent)
+        return false;
+    const auto bounds = getBounds();
+    if (!parent.getLocalArea(group, group->getLocalBounds()).contains(bounds))
+        return true;
+    for (auto* neighbour : group->getChildren())
+        if (neighbour != &target && neighbour->isVisible()
+            && parent.getLocalArea(neighbour, neighbour->getLocalBounds()).intersects(bounds))
+            return true;
+    return false;
 }
 
 void TooltipLabel::valueChanged(juce::Value& value)

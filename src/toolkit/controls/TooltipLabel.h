@@ -13,6 +13,10 @@ namespace qoru::vael::ui {
 // wide as its text plus 16 (or as its open editor's text plus 16; 0 wide for an empty text).
 // Owners make it editable to turn it into the value editor on a double-click.
 //
+// Where its side would cover a neighbour of the target (another knob and its title) or leave the
+// group that holds them (a knob row over an amplifier's grille), it sits inside the target against
+// the other edge instead, over the target's own title.
+//
 // Always on top, centred, default font 12, border 1; the height fits the font. Hiding it forgets
 // the target. Message thread only.
 class TooltipLabel : public juce::Label {
@@ -48,6 +52,9 @@ protected:
     void textEditorEscapeKeyPressed(juce::TextEditor& editor) override;
 
 private:
+    // With the tooltip at its place beside `target` (inside `parent`).
+    bool coversAnotherOrLeavesTheGroup(juce::Component& target, juce::Component& parent) const;
+
     bool entryCancelled_ = false;
     juce::Component::SafePointer<juce::Component> target_;
     Position position_ = Position::top;

@@ -170,7 +170,9 @@ void EffectSkeuoComponent::setupFromNode(const model::NodeModel& node, NodeObjec
 {
     const SkeuoLayout* layout = zelt_.modelFor(node.talsenId());
     if (layout == nullptr) {
-        SPDLOG_WARN("No assets for \"{}\" found!", qoru::log_escape(node.talsenId()));
+        // An empty slot has no pictures of its own by design: only its placeholder pedal shows.
+        if (node.talsenId() != model::kZELTPassthruTalsenID)
+            SPDLOG_WARN("No assets for \"{}\" found!", qoru::log_escape(node.talsenId()));
         layout = zelt_.modelFor(node.isAmpNode() ? placeholder_amp : placeholder_effect);
     }
     isAmp_ = node.isAmpNode();
@@ -309,7 +311,8 @@ void EffectSkeuoComponent::setKnobValueLabel(TooltipLabel& label)
         knobLabelConnections_.emplace_back(raw->showValue.connect([&label, raw, side](bool show) {
             if (show)
                 label.displayFor(raw, side);
-            else
+            else if (!label.isBeingEdited())
+                // A value being typed stays until its entry ends.
                 label.setVisible(false);
         }));
         knobLabelConnections_.emplace_back(raw->doubleClicked.connect([&label] { label.showEditor(); }));

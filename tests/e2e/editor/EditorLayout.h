@@ -29,7 +29,8 @@ inline constexpr Area content { leftColumnWidth, menuBarHeight + headerHeight, w
 /// The middle of the preset list's row `row` while the list is scrolled to its top.
 inline constexpr Point presetRow(int row)
 {
-    return { bankColumnWidth + presetColumnWidth / 2, menuBarHeight + headerHeight + row * presetRowHeight + presetRowHeight / 2 };
+    return { bankColumnWidth + presetColumnWidth / 2,
+        menuBarHeight + headerHeight + row * presetRowHeight + presetRowHeight / 2 };
 }
 
 /// The bank list's first row, "My Amp Presets" (rows of 60 under the menu bar), and its "Settings"
@@ -149,7 +150,7 @@ inline constexpr Point overviewDelay { 1162, 481 };
 /// a row on its control panel.
 inline constexpr Point ampKnob(int knob)
 {
-    return { 592 + 93 * knob, 374 };
+    return { 718 + 106 * knob, 356 };
 }
 
 /// The effect detail of a pedal: its footswitch (the bypass), and the swap button at the top right of
@@ -224,7 +225,8 @@ inline constexpr Point tunerDeactivate { dialogCentre.x, 542 };
 inline Point usbGainAt(float decibels)
 {
     const int trackLeft = settingsLeft + settingsWidth - 238 + 10;
-    return { trackLeft + static_cast<int>(std::lround((decibels + 15.0f) / 30.0f * 80.0f)), settingsRowCentre(362, 58) };
+    return { trackLeft + static_cast<int>(std::lround((decibels + 15.0f) / 30.0f * 80.0f)),
+        settingsRowCentre(362, 58) };
 }
 
 /// Whether the picture shows the settings list: its rows' grey where the tuner row stands, under the

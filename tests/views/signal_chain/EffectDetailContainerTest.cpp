@@ -9,6 +9,8 @@
 #include "../../app/AppTestEnvironment.h"
 #include "../../app/MessageLoop.h"
 #include "../../base/LogCapture.h"
+#include "model/EmbeddedDeviceData.h"
+#include "model/ProductProfileModel.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 #include "views/signal_chain/EffectDetailContainer.h"
 
@@ -100,6 +102,48 @@ TEST_F(DetailView, UnknownFocusIsLoggedAndChangesNothing)
     const auto lines = log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("error Could not setup focused node!", 0), 0u) << lines[0];
+}
+
+// Every amplifier of both families in the detail view at the editor's smallest and default main
+// areas (852 x 668 and 1012 x 756 beside the sidebar and under the header): a centred face never
+// below half size and never cut, inside the fitting area (100, 150, w - 200, h - 300) whenever it
+// can be at half size or more; a right-aligned face from x 100 to the right edge.
+TEST_F(DetailView, EveryAmplifierIsPlacedInItsAreaAtTheEditorsSizes)
+{
+    const juce::Point<int> sizes[] = { { 852, 668 }, { 1012, 756 } };
+    for (const Device amps : { Device::BrantorVX, Device::DravikVX }) {
+        family = amps;
+        const model::ProductProfileModel profile { std::string(
+            amps == Device::BrantorVX ? qoru::pp::vx::PP_BrantorVX : qoru::pp::vx::PP_DravikVX) };
+        const auto& base = factory_presets(amps).front();
+        for (const auto& amp : profile.amps()) {
+            auto node = testing::node_json(base, "amp");
+            node["TalsenId"] = amp.talsenId();
+            node["dspUnitParameters"] = nlohmann::json::object();
+            for (const auto& size : sizes) {
+                const std::string where = amp.talsenId() + " at " + size.toString().toStdString();
+                auto detail = makeDetail(size.x, size.y);
+                show(testing::chain_of(amps, { node }), "amp");
+                const auto picture = detail->skeuo().getBounds();
+                const auto intrinsic = detail->skeuo().getIntrinsicSize();
+                ASSERT_GT(intrinsic.x, 0.0f) << where;
+                EXPECT_TRUE(detail->getLocalBounds().contains(picture))
+                    << where << ": " << picture.toString();
+                if (detail->skeuo().getDetailAlignment() == alignment::Horizontal::right) {
+                    EXPECT_EQ(picture.getX(), 100) << where;
+                    EXPECT_NEAR(picture.getRight(), size.x, 1) << where;
+                    continue;
+                }
+                EXPECT_GE(picture.getWidth(), static_cast<int>(std::ceil(intrinsic.x / 2.0f))) << where;
+                const juce::Rectangle<int> area(100, 150, size.x - 200, size.y - 300);
+                const float s = std::min(static_cast<float>(area.getWidth()) / intrinsic.x,
+                    static_cast<float>(area.getHeight()) / intrinsic.y);
+                if (s >= 0.5f) {
+                    EXPECT_TRUE(area.contains(picture)) << where << ": " << picture.toString();
+                }
+            }
+        }
+    }
 }
 
 struct PlacementCase {

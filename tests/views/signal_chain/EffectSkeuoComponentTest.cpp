@@ -8,7 +8,10 @@
 #include "../../app/MessageLoop.h"
 #include "../../base/LogCapture.h"
 #include "app/NodeTreeFactory.h"
+#include "model/EmbeddedDeviceData.h"
 #include "model/NodeModelFactory.h"
+#include "model/ProductProfileModel.h"
+#include "model/ZELTCache.h"
 #include "views/signal_chain/EffectSkeuoComponent.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +140,7 @@ TEST_P(SkeuoVisibility, PartsShownByKindAndMode)
     EXPECT_EQ(self, c.detail);
 }
 
-// Cadence shows its knobs in the strip, Aurelle hides them there.
+// Amplifiers of other makers (Cadence) and of the maker's own (Aurelle) show their knobs in both.
 INSTANTIATE_TEST_SUITE_P(Kinds, SkeuoVisibility,
     ::testing::Values(VisibilityCase { "EmptyStrip", "ZELT_Passthru", "stomp", false, false, true, false,
                           false, false, true },
@@ -146,14 +149,84 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SkeuoVisibility,
         VisibilityCase { "AmpStrip", "ZELT_Cadence", "amp", false, true, false, false, false, false, true },
         VisibilityCase { "AmpDetail", "ZELT_Cadence", "amp", true, true, false, false, true, false, true },
         VisibilityCase {
-            "AmpHidingKnobsStrip", "ZELT_Aurelle", "amp", false, true, false, false, false, false, false },
+            "MakersAmpStrip", "ZELT_Aurelle", "amp", false, true, false, false, false, false, true },
         VisibilityCase {
-            "AmpHidingKnobsDetail", "ZELT_Aurelle", "amp", true, true, false, false, true, false, true },
+            "MakersAmpDetail", "ZELT_Aurelle", "amp", true, true, false, false, true, false, true },
         VisibilityCase {
             "EffectStrip", "ZELT_SteelPlate", "reverb", false, true, false, true, true, true, true },
         VisibilityCase {
             "EffectDetail", "ZELT_SteelPlate", "reverb", true, true, false, true, true, true, true }),
     testing::CaseName {});
+
+// Where a unit is drawn and at what size: the detail view, the overview's strip and the detail
+// view's sidebar, at the sizes the landscape and portrait layouts give amplifiers and pedals.
+struct Place {
+    const char* name;
+    bool detail;
+    bool sidebar;
+    juce::Point<int> amp;
+    juce::Point<int> effect;
+};
+
+// Every amplifier and effect of both families, wherever it is shown, turns its knobs through the
+// frames of its own knob style and size: none hidden, none drawn from a stand-in set.
+TEST_F(SkeuoComponent, EveryUnitDrawsItsKnobsWhereverItIsShown)
+{
+    const Place places[] = { { "detail", true, false, { 798, 308 }, { 256, 400 } },
+        { "strip", false, false, { 318, 266 }, { 80, 130 } },
+        { "sidebar", false, true, { 160, 134 }, { 44, 71 } } };
+    auto& factory = model::NodeModelFactory::instance();
+    for (const Device unitFamily : { Device::BrantorVX, Device::DravikVX }) {
+        family = unitFamily;
+        const model::ProductProfileModel profile { std::string(
+            unitFamily == Device::BrantorVX ? qoru::pp::vx::PP_BrantorVX : qoru::pp::vx::PP_DravikVX) };
+        std::vector<std::pair<std::string, std::string>> units;
+        for (const auto& amp : profile.amps())
+            units.emplace_back(amp.talsenId(), "amp");
+        for (const auto& category : profile.effectCategories())
+            for (const auto& unit : category.effects())
+                if (unit.talsenId() != model::kZELTPassthruTalsenID)
+                    units.emplace_back(unit.talsenId(), category.categoryName());
+        for (const auto& [talsenId, nodeId] : units)
+            for (const auto& place : places) {
+                const std::string where = talsenId + " " + place.name;
+                auto node = factory.create(talsenId, unitFamily, nodeId);
+                NodeObject object(node.nodeId(), false, parseNode(node));
+                qoru::testing::LogCapture log;
+                EffectSkeuoComponent skeuo(
+                    *zelt, view_resources(), node, place.detail, place.sidebar, object);
+                const auto size = nodeId == "amp" ? place.amp : place.effect;
+                skeuo.setSize(size.x, size.y);
+                const auto* layout = zelt->modelFor(talsenId);
+                ASSERT_NE(layout, nullptr) << where;
+                ASSERT_NE(layout->knobSequence, nullptr) << where;
+                EXPECT_EQ(layout->knobSequence->knobSize(), layout->knobs.size) << where;
+                EXPECT_TRUE(skeuo.getKnobLayout().isVisible()) << where;
+                const auto knobs = skeuo.getAllKnobs();
+                EXPECT_EQ(knobs.size(), node.parameters().visibleCount()) << where;
+                for (const auto& [id, knob] : knobs) {
+                    const auto* frame
+                        = layout->knobSequence->imageAt(layout->knobSequence->imageIndexForNormalizedTravel(
+                            static_cast<float>(knob->getValue())));
+                    ASSERT_NE(frame, nullptr) << where << " " << id;
+                    bool shown = false;
+                    for (auto* child : knob->getChildren())
+                        if (const auto* image = dynamic_cast<juce::ImageComponent*>(child))
+                            shown = shown
+                                || (image->getImage() == frame->first && !image->getBounds().isEmpty());
+                    EXPECT_TRUE(shown) << where << " " << id << ": no knob image";
+                    EXPECT_TRUE(
+                        skeuo.getLocalBounds().contains(skeuo.getLocalArea(knob, knob->getLocalBounds())))
+                        << where << " " << id << " "
+                        << skeuo.getLocalArea(knob, knob->getLocalBounds()).toString() << " in "
+                        << skeuo.getLocalBounds().toString();
+                }
+                for (const auto& line : log.lines())
+                    EXPECT_FALSE(line.starts_with("warning") || line.starts_with("error"))
+                        << where << ": " << line;
+            }
+    }
+}
 
 TEST_F(SkeuoComponent, EmptySlotIsThePlaceholderPedalTitledWithItsSlot)
 {
@@ -162,9 +235,9 @@ TEST_F(SkeuoComponent, EmptySlotIsThePlaceholderPedalTitledWithItsSlot)
     EXPECT_TRUE(empty.skeuo.isEmpty());
     EXPECT_EQ(empty.skeuo.getEmptyPedal().text.value(), "STOMP");
     EXPECT_TRUE(empty.skeuo.getAllKnobs().empty());
-    const auto lines = log.lines();
-    EXPECT_NE(
-        std::find(lines.begin(), lines.end(), "warning No assets for \"ZELT_Passthru\" found!"), lines.end());
+    // The pass-through unit has no pictures by design: an empty slot is no fault to log.
+    for (const auto& line : log.lines())
+        EXPECT_FALSE(line.starts_with("warning") || line.starts_with("error")) << line;
 }
 
 TEST_F(SkeuoComponent, BypassDimsAStripPedalAndTurnsItsLightOff)
