@@ -195,6 +195,10 @@ TEST_F(DialogSheet, BusyDialogForms)
     sheet.add(std::make_shared<ModalDialogComponent>("Synchronizing", nullptr, std::nullopt,
                   std::string("Reading 60 presets from your amp. Do not disconnect it.")),
         "text, subtitle");
+    sheet.add(std::make_shared<ModalDialogComponent>("Restore in Progress", nullptr, std::nullopt,
+                  std::string("This may take a few minutes. Please do not disconnect from your amp or the "
+                              "internet.")),
+        "restore in progress");
     auto done = std::make_shared<ModalDialogComponent>("Updating firmware", nullptr);
     done->progress(1.0);
     sheet.add(done, "text, progress 1.0");

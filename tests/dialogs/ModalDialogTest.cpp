@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,30 @@ INSTANTIATE_TEST_SUITE_P(Modal, ModalLayout,
         LayoutCase { "ButtonAndSubtitle", false, "Cancel", "Please do not disconnect.", { 0, 0, 408, 408 },
             { 170, 61, 69, 69 }, Rect { 137, 339, 135, 44 } }),
     CaseName {});
+
+// The restore's warning in full: every word inside the box, the box inside the dialog, nothing
+// to scroll, and no word left alone on the last line.
+TEST(Modal, ALongSubtitleIsShownWholeInEvenLines)
+{
+    const juce::String subtitle
+        = "This may take a few minutes. Please do not disconnect from your amp or the internet.";
+    ModalDialogComponent dialog("Restore in Progress", nullptr, std::nullopt, subtitle.toStdString());
+    const auto& editor = dialog.subtitleEditor;
+    EXPECT_EQ(editor.getX(), 64);
+    EXPECT_EQ(editor.getY(), 256);
+    EXPECT_LE(editor.getBottom(), dialog.getHeight());
+    std::map<int, int> wordsPerLine;
+    int start = 0;
+    for (const auto& word : juce::StringArray::fromTokens(subtitle, " ", "")) {
+        const auto bounds = editor.getTextBounds({ start, start + word.length() }).getBounds();
+        start += word.length() + 1;
+        ASSERT_FALSE(bounds.isEmpty()) << word;
+        EXPECT_TRUE(editor.getLocalBounds().contains(bounds)) << word << " at " << bounds.toString();
+        ++wordsPerLine[bounds.getY()];
+    }
+    ASSERT_GE(wordsPerLine.size(), 2u);
+    EXPECT_GE(wordsPerLine.rbegin()->second, 2) << "a word alone on the last line";
+}
 
 TEST(Modal, ItsButtonAndEscapeEndItWithCancel)
 {

@@ -103,11 +103,13 @@ INSTANTIATE_TEST_SUITE_P(TalsenConnectPanel, AccountRowStates,
             "mira@example.invalid", false }),
     CaseName {});
 
-TEST_F(AccountRow, PutsDeleteAndSignOutSideBySideAtTheRight)
+// Delete and Sign Out at the right, apart by the row's right margin: not one slip from each other.
+TEST_F(AccountRow, PutsDeleteAndSignOutApartAtTheRight)
 {
     connect->user.set(signed_in("Mira", "Okonkwo", "mira@example.invalid"));
     EXPECT_EQ(row->button.getBounds(), juce::Rectangle<int>(593, 11, 77, 36));
-    EXPECT_EQ(row->deleteButton.getBounds(), juce::Rectangle<int>(478, 11, 115, 36));
+    EXPECT_EQ(row->deleteButton.getBounds(), juce::Rectangle<int>(466, 11, 115, 36));
+    EXPECT_EQ(row->button.getX() - row->deleteButton.getRight(), row->getWidth() - row->button.getRight());
     EXPECT_EQ(row->button.getButtonText(), "Sign Out");
     EXPECT_EQ(row->deleteButton.getButtonText(), "Delete account");
 }

@@ -4,6 +4,7 @@
 #include "toolkit/spec/Connection.h"
 #include "toolkit/spec/Global.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qoru::vael::ui {
@@ -20,6 +21,54 @@ constexpr int ringY = 61;
 constexpr int textY = 150;
 constexpr int textHeight = 30;
 const juce::Rectangle<int> subtitleBounds { 64, 256, 280, 72 };
+// The subtitle may grow down to this far above the dialog's bottom edge (or its button).
+constexpr int subtitleBottomMargin = 24;
+// A subtitle that does not fit even so is set smaller, down to this size.
+constexpr float smallestSubtitleHeight = 11.0f;
+
+// The height the editor needs to show all its text at its current width, without scrolling,
+// while its text is set from the top (the text height then holds no centring offset): the lines
+// and the indent above them, the same indent below, and the border.
+int needed_height(const juce::TextEditor& editor)
+{
+    return editor.getTextHeight() + editor.getTopIndent() + editor.getBorder().getTopAndBottom();
+}
+
+// Gives the subtitle box room for its whole text within `room` (the box's place and width, down
+// to the lowest bottom edge it may have): the box keeps its height where the text fits and grows
+// downwards where it does not; as a last resort the text is set evenly smaller. Then the lines are
+// drawn in as far as they go without another line, so they come out of even length and no word
+// is left alone on the last one.
+void fit_subtitle(juce::TextEditor& editor, juce::Rectangle<int> room)
+{
+    const auto justification = editor.getJustificationType();
+    editor.setJustification(juce::Justification::centredTop);
+    auto font = editor.getFont();
+    editor.setBounds(room);
+    while (needed_height(editor) > room.getHeight() && font.getHeight() > smallestSubtitleHeight) {
+        font = font.withHeight(std::max(smallestSubtitleHeight, font.getHeight() - 0.5f));
+        editor.applyFontToAllText(font);
+    }
+    const int height = needed_height(editor);
+    const auto border = editor.getBorder();
+    const auto inset = [&](int side) {
+        editor.setBorder(
+            { border.getTop(), border.getLeft() + side, border.getBottom(), border.getRight() + side });
+    };
+    int least = 0;
+    int most = room.getWidth() / 4;
+    while (least < most) {
+        const int side = (least + most + 1) / 2;
+        inset(side);
+        if (needed_height(editor) > height)
+            most = side - 1;
+        else
+            least = side;
+    }
+    inset(least);
+    editor.setJustification(justification);
+    editor.setBounds(room.withHeight(std::max(height, subtitleBounds.getHeight())));
+}
 
 juce::String from_utf8(const std::string& text)
 {
@@ -78,12 +127,18 @@ ModalDialogComponent::ModalDialogComponent(const std::string& text,
     subtitleEditor.setColour(
         juce::TextEditor::highlightedTextColourId, spec::global::dialog_message_text_color);
     subtitleEditor.setJustification(juce::Justification::centred);
+    subtitleEditor.setScrollbarsShown(false);
     subtitleEditor.setBounds(subtitleBounds);
     if (subtitle.has_value()) {
         subtitleEditor.setText(from_utf8(*subtitle), true);
         addAndMakeVisible(subtitleEditor);
     }
     resized();
+    if (subtitle.has_value()) {
+        const int bottom = cancelText.has_value() ? cancelButton.getY() : getHeight();
+        fit_subtitle(subtitleEditor,
+            subtitleBounds.withBottom(std::max(subtitleBounds.getBottom(), bottom - subtitleBottomMargin)));
+    }
 }
 
 ModalDialogComponent::~ModalDialogComponent()

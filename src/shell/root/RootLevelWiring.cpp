@@ -91,6 +91,13 @@ void RootLevelComponent::configureCallbacks()
     // 7: the header reaction.
     amplifierShownChanged(amplifierSwitch_.current.value());
     keep(amplifierSwitch_.current.connect([this](const bool& shown) { amplifierShownChanged(shown); }));
+    // The overview header enables itself on every refresh of the preset shown (made before this
+    // connection, so it runs first): while no amplifier is shown it stays as the reaction above
+    // left it, the same at the first start as after a disconnection.
+    keep(chain.stateChanged.connect([this] {
+        if (!amplifierSwitch_.current.value())
+            overviewHeader_.setEnabled(false);
+    }));
     // 8
     auto bankChanged = [this] {
         if (app_.nav().view.value() == View::settings)

@@ -263,6 +263,24 @@ TEST_F(Wiring, UnpluggingInTheDetailViewReturnsToTheOverview)
     EXPECT_FALSE(root->overviewHeader().isEnabled());
 }
 
+// Nothing connected at the first start looks as it does after a disconnection: the overview
+// header stays disabled through every refresh of the preset shown, until an amplifier is shown.
+TEST_F(Wiring, WithNoAmplifierTheOverviewHeaderStaysDisabledThroughRefreshes)
+{
+    ASSERT_TRUE(pump_posted());
+    EXPECT_FALSE(root->amplifierSwitch().current.value());
+    EXPECT_FALSE(root->overviewHeader().isEnabled());
+    app->signalChain().stateChanged();
+    EXPECT_FALSE(root->overviewHeader().isEnabled());
+
+    const auto amp = connect();
+    EXPECT_TRUE(root->overviewHeader().isEnabled());
+    usb.unplug(amp);
+    ASSERT_TRUE(pump_until([&] { return !app->deviceState().connected.value(); }));
+    app->signalChain().stateChanged();
+    EXPECT_FALSE(root->overviewHeader().isEnabled());
+}
+
 TEST_F(Wiring, ARescanThatFindsNothingSaysSoAndReturnsToTheAmplifierPresets)
 {
     app->devices().bank.set(PresetBank::Factory);

@@ -10,8 +10,10 @@ namespace qoru::vael::ui {
 
 namespace {
 
-constexpr int deleteButtonGap = 127;
 constexpr int deleteButtonWidth = 115;
+// "Delete account" stands apart from "Sign Out" by the row's own right margin: side by side, one
+// slip of the pointer would reach it.
+constexpr int deleteButtonSpacing = 12;
 constexpr int buttonHeight = 36;
 
 juce::String from_utf8(const std::string& text)
@@ -104,7 +106,7 @@ void TalsenConnectPanel::resized()
 {
     SettingsRow::resized();
     const int h = getHeight();
-    deleteButton.setBounds(getWidth() - button.getWidth() - deleteButtonGap, h / 2 - buttonHeight / 2,
+    deleteButton.setBounds(button.getX() - deleteButtonSpacing - deleteButtonWidth, h / 2 - buttonHeight / 2,
         deleteButtonWidth, buttonHeight);
 }
 
