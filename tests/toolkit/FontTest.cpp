@@ -72,7 +72,7 @@ TEST(Fonts, BrandFontIsTheEmbeddedFaceMadeOnce)
 {
     const auto small = Font::brandFont(10.0f);
     const auto large = Font::brandFont(36.0f);
-    EXPECT_EQ(drawn_family(small), "League Spartan");
+    EXPECT_EQ(drawn_family(small), "BetecknaGS");
     EXPECT_EQ(small.getTypefacePtr().get(), large.getTypefacePtr().get());
     EXPECT_GT(small.getStringWidthFloat("AMP & FX"), 0.0f);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -253,6 +254,22 @@ TEST_F(KnobSignals, TheWheelShowsTheValueAndOnlyADragEndHidesIt)
     knob->mouseUp(event({ 36.0f, 16.0f }, 1, true));
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back(), "hide");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "hide"), 1);
+}
+
+// A wheel has no release: the value goes once the wheel has rested, not before.
+TEST_F(KnobSignals, TheValueHidesOnceTheWheelRests)
+{
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    knob->mouseWheelMove(event({ 36.0f, 36.0f }, 0, false), wheel);
+    knob->mouseWheelMove(event({ 36.0f, 36.0f }, 0, false), wheel);
+    EXPECT_EQ(trace, (std::vector<std::string> { "show", "show" }));
+    const auto turned = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        qoru::vael::ui::testing::run_until([&] { return trace.back() == "hide"; }, Knob::wheelRestTime * 4));
+    EXPECT_GE(
+        std::chrono::steady_clock::now() - turned, Knob::wheelRestTime - std::chrono::milliseconds(100));
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "hide"), 1);
 }
 

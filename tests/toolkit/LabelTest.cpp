@@ -101,6 +101,37 @@ TEST_F(Tooltip, TouchesTheTargetsLowerOrUpperEdge)
     EXPECT_EQ(tooltip.getBounds().getCentre(), juce::Point<int>(50, 0));
 }
 
+// Knobs in a row group: where the bubble's side would cover the knob above or leave the group,
+// it sits inside its knob over the knob's own title instead.
+TEST_F(Tooltip, NeverCoversAnotherKnobOrLeavesItsRow)
+{
+    juce::Component row;
+    juce::Component upper, lower;
+    parent.addAndMakeVisible(row);
+    row.setBounds(20, 20, 100, 160);
+    row.addAndMakeVisible(upper);
+    row.addAndMakeVisible(lower);
+    upper.setBounds(0, 0, 100, 80);
+    lower.setBounds(0, 80, 100, 80);
+    tooltip.fitToText.set(false);
+    tooltip.setSize(40, 20);
+
+    // Above the lower knob lies the upper one: over its own title at its bottom edge.
+    tooltip.displayFor(&lower, Knobs::Position::top);
+    EXPECT_EQ(tooltip.getBounds(), juce::Rectangle<int>(50, 160, 40, 20));
+    // Below the lower knob is outside the row: over its own title at its top edge.
+    tooltip.displayFor(&lower, Knobs::Position::bottom);
+    EXPECT_EQ(tooltip.getBounds(), juce::Rectangle<int>(50, 100, 40, 20));
+    // Below the upper knob lies the lower one.
+    tooltip.displayFor(&upper, Knobs::Position::bottom);
+    EXPECT_EQ(tooltip.getBounds(), juce::Rectangle<int>(50, 20, 40, 20));
+    // With room inside the row, its side as before: below the upper knob when the row is taller.
+    row.setSize(100, 200);
+    lower.setTopLeftPosition(0, 120);
+    tooltip.displayFor(&upper, Knobs::Position::bottom);
+    EXPECT_EQ(tooltip.getBounds(), juce::Rectangle<int>(50, 100, 40, 20));
+}
+
 TEST_F(Tooltip, ANewTargetClearsTheTextAndHidingForgetsIt)
 {
     tooltip.displayFor(&target, Knobs::Position::top);

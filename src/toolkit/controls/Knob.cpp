@@ -90,6 +90,7 @@ void Knob::setLegendImage(const juce::Image& legend)
 void Knob::mouseDown(const juce::MouseEvent& event)
 {
     mousePressed_ = true;
+    wheelRest_.cancel();
     juce::Slider::mouseDown(event);
 }
 

@@ -311,8 +311,8 @@ void EffectSkeuoComponent::setKnobValueLabel(TooltipLabel& label)
         knobLabelConnections_.emplace_back(raw->showValue.connect([&label, raw, side](bool show) {
             if (show)
                 label.displayFor(raw, side);
-            else if (!label.isBeingEdited())
-                // A value being typed stays until its entry ends.
+            else if (label.getComponent() == raw && !label.isBeingEdited())
+                // Only the knob shown hides the bubble; a value being typed stays until its entry ends.
                 label.setVisible(false);
         }));
         knobLabelConnections_.emplace_back(raw->doubleClicked.connect([&label] { label.showEditor(); }));
