@@ -214,7 +214,7 @@ TEST_F(ResourcesSizeClasses, MissingDensitySubstitutesTheNearestWithAWarning)
 TEST(EmbeddedResources, TheBuiltTableIsAccepted)
 {
     const Resources resources;
-    EXPECT_NE(resources.getImageDataForKey("LeagueSpartanBold_otf").first, nullptr);
+    EXPECT_NE(resources.getImageDataForKey("BetecknaGSBold_ttf").first, nullptr);
 }
 
 TEST(EmbeddedResources, EveryKnobSetStandsTogetherInAscendingFrameOrder)

@@ -130,8 +130,8 @@ public:
 
 private:
     BrandTypeface()
-        : typeface_(juce::Typeface::createSystemTypefaceFor(BinaryData::LeagueSpartanBold_otf,
-            static_cast<std::size_t>(BinaryData::LeagueSpartanBold_otfSize)))
+        : typeface_(juce::Typeface::createSystemTypefaceFor(
+            BinaryData::BetecknaGSBold_ttf, static_cast<std::size_t>(BinaryData::BetecknaGSBold_ttfSize)))
     {
     }
 
