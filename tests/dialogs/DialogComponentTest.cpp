@@ -2,9 +2,11 @@
 // The dialog base: where its parts go, its button row, the keys that end it, the outside input
 // that closes it, and which components stay reachable while it is modal.
 #include "dialogs/base/DialogComponent.h"
+#include "dialogs/spec/Dialogs.h"
 
 #include "toolkit/font/Font.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
+#include "toolkit/spec/Connection.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Swap.h"
 
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,7 +105,10 @@ TEST(Dialog, PlacesEachPartWhereItsAddOperationSays)
 
     EXPECT_TRUE(dialog.getProperties().contains(VaelLookAndFeel::hasHeaderProperty));
     EXPECT_TRUE(dialog.getProperties().contains(VaelLookAndFeel::hasHeaderRoundedProperty));
-    EXPECT_EQ(dialog.headerTitle.getBounds(), Rect(0, 20, 408, 20));
+    // 20 high around y 30, or as tall as its font.
+    const int headerHeight
+        = std::max(20, static_cast<int>(std::ceil(spec::dialogs::header_title_font().getHeight())));
+    EXPECT_EQ(dialog.headerTitle.getBounds(), Rect(0, 30 - headerHeight / 2, 408, headerHeight));
     EXPECT_EQ(dialog.headerTitle.getText(), "UNSAVED CHANGES");
     EXPECT_EQ(
         dialog.headerTitle.findColour(juce::Label::textColourId), spec::global::dialog_header_text_color);
@@ -126,6 +132,27 @@ TEST(Dialog, PlacesEachPartWhereItsAddOperationSays)
     EXPECT_TRUE(dialog.link.getTooltip().isEmpty());
     EXPECT_EQ(
         dialog.link.findColour(juce::HyperlinkButton::textColourId), spec::global::link_button_text_color);
+}
+
+// One size reads as one height: a message whose lines are longer than its box wraps at its own
+// size instead of being set smaller; only one too tall for its box is made smaller. Headings are
+// at least as tall as their font.
+TEST(Dialog, MessagesKeepTheirSizeWhereTheyFitAndHeadingsTheirTops)
+{
+    DialogComponent dialog;
+    dialog.setSize(408, 594);
+    dialog.addHeaderTitle("SAVE AS", true);
+    dialog.addMessage(spec::connection::disconnected_message, 267, 16, 200);
+    EXPECT_EQ(
+        dialog.message.getText().getAttribute(0).font.getHeight(), Font::defaultFont(16.0f).getHeight());
+    EXPECT_GE(dialog.headerTitle.getHeight(),
+        static_cast<int>(std::ceil(spec::dialogs::header_title_font().getHeight())));
+
+    DialogComponent crowded;
+    crowded.setSize(408, 594);
+    crowded.addMessage(spec::connection::disconnected_message, 267, 16, 40);
+    EXPECT_LT(
+        crowded.message.getText().getAttribute(0).font.getHeight(), Font::defaultFont(16.0f).getHeight());
 }
 
 TEST(Dialog, ButtonsTakeTheFocusAsTheyShouldAndTheConfirmButtonIsGreen)

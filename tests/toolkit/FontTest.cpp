@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's fonts resolve to installed faces, with the heights and kerning their callers expect.
 #include "toolkit/font/Font.h"
+#include "toolkit/font/FittedText.h"
 #include "toolkit/font/SystemFont.h"
 #include "toolkit/spec/Global.h"
 
@@ -115,6 +116,33 @@ TEST(Fonts, PixelHeightIsThePointHeight)
 {
     for (const float size : { 0.0f, 11.0f, 13.5f, 130.0f })
         EXPECT_EQ(qoru::vael::ui::font_pixel_height(size), size);
+}
+
+// Text too wide for its box is set smaller evenly, to fit; text that fits keeps its font; the
+// smallest allowed size is never passed. A label fitted so draws at its full width.
+TEST(Fonts, FittedTextIsSetSmallerEvenlyNeverSqueezed)
+{
+    const auto font = Font::brandFont(36.0f).withExtraKerningFactor(0.125f);
+    const juce::String text = "BRIGHTWATER COUNTRY";
+    const float natural = font.getStringWidthFloat(text);
+    EXPECT_EQ(qoru::vael::ui::fitted_font(font, text, natural + 1.0f), font);
+    for (const float share : { 0.9f, 0.7f }) {
+        const auto fitted = qoru::vael::ui::fitted_font(font, text, natural * share);
+        EXPECT_LE(fitted.getStringWidthFloat(text), natural * share) << share;
+        EXPECT_GT(fitted.getStringWidthFloat(text), natural * share * 0.95f)
+            << share << ": no more than needed";
+        EXPECT_FLOAT_EQ(fitted.getExtraKerningFactor(), font.getExtraKerningFactor());
+    }
+    EXPECT_FLOAT_EQ(
+        qoru::vael::ui::fitted_font(font, text, natural * 0.2f, 0.5f).getHeight(), font.getHeight() * 0.5f);
+
+    juce::Label label;
+    label.setBorderSize({ 0, 5, 0, 5 });
+    label.setSize(310, 40);
+    label.setText(text, juce::dontSendNotification);
+    qoru::vael::ui::fit_label(label, font);
+    EXPECT_LE(label.getFont().getStringWidthFloat(text), 300.0f);
+    EXPECT_EQ(label.getMinimumHorizontalScale(), 1.0f);
 }
 
 } // namespace

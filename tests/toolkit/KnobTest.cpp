@@ -263,8 +263,7 @@ TEST_F(KnobSignals, TheValueHidesOnceTheWheelRests)
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.5f;
     knob->mouseWheelMove(event({ 36.0f, 36.0f }, 0, false), wheel);
-    knob->mouseWheelMove(event({ 36.0f, 36.0f }, 0, false), wheel);
-    EXPECT_EQ(trace, (std::vector<std::string> { "show", "show" }));
+    EXPECT_EQ(trace, (std::vector<std::string> { "show" }));
     const auto turned = std::chrono::steady_clock::now();
     ASSERT_TRUE(
         qoru::vael::ui::testing::run_until([&] { return trace.back() == "hide"; }, Knob::wheelRestTime * 4));

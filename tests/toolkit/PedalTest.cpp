@@ -70,10 +70,27 @@ TEST(EmptyPedal, ALongCaptionIsSetSmallerToFitThePedal)
     empty.setSize(80, 130);
     empty.text.set("FX 1");
     const float shortHeight = caption(empty).getFont().getHeightInPoints();
-    empty.text.set("REVERB");
+    empty.text.set("MODULATION");
     const juce::Font font = caption(empty).getFont();
     EXPECT_LT(font.getHeightInPoints(), shortHeight);
-    EXPECT_LE(font.getStringWidthFloat("REVERB"), 80.0f);
+    EXPECT_LE(font.getStringWidthFloat("MODULATION"), 80.0f);
+}
+
+// Every slot's caption at every size an empty slot is shown at stays inside the outline (54 units
+// wide, walls of 3, 3 more kept clear), set smaller evenly where needed, never squeezed.
+TEST(EmptyPedal, EveryCaptionStaysInsideTheOutline)
+{
+    EmptyPedal empty(qoru::vael::ui::testing::shipped_resources());
+    for (const auto& size :
+        { juce::Point<int>(80, 130), juce::Point<int>(44, 71), juce::Point<int>(88, 142) })
+        for (const char* slot : { "STOMP", "MOD", "DELAY", "REVERB", "EQ" }) {
+            empty.setSize(size.x, size.y);
+            empty.text.set(slot);
+            const auto& label = caption(empty);
+            EXPECT_LE(label.getFont().getStringWidthFloat(slot), static_cast<float>(size.x) * 42.0f / 54.0f)
+                << slot << " at " << size.toString();
+            EXPECT_EQ(label.getMinimumHorizontalScale(), 1.0f);
+        }
 }
 
 TEST(PopupItemComponent, SeparatesEveryRowButTheFirstAndFollowsTheHighlight)

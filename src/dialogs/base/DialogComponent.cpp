@@ -8,6 +8,7 @@
 #include "toolkit/spec/Swap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace qoru::vael::ui {
@@ -46,29 +47,16 @@ juce::AttributedString message_text(const juce::String& text, float size)
     return attributed;
 }
 
-// The messages break their lines where they are meant to break, for the brand's narrow face; the
-// desktop face runs wider. So a message is set smaller, down to three quarters of its size, when
-// that keeps each of its lines whole, and smaller still (down to 60 %) when it would not
-// otherwise fit its box: the box clips, and a clipped word is a word lost to the reader.
+// A message keeps its size wherever it fits its box, wrapped by word where its lines are longer
+// than the box is wide: one size reads as one height in every dialog. Only a message that would
+// not fit even so is set smaller (down to 60 %): the box clips, and a clipped word is a word lost
+// to the reader.
 float fitted_size(const juce::String& text, float size, int width, int height)
 {
-    constexpr float smallestForWholeLines = 0.75f;
     constexpr float smallest = 0.6f;
     constexpr float step = 0.25f;
     const auto boxWidth = static_cast<float>(width);
     float fitted = size;
-    if (text.containsChar('\n')) {
-        juce::StringArray lines;
-        lines.addLines(text);
-        float widest = 0.0f;
-        const juce::Font font = Font::defaultFont(size);
-        for (const juce::String& line : lines)
-            widest = std::max(widest, font.getStringWidthFloat(line.trim()));
-        // A little room: the layout measures glyph by glyph.
-        const float wholeLines = size * (boxWidth - 2.0f) / widest;
-        if (widest > boxWidth - 2.0f && wholeLines >= size * smallestForWholeLines)
-            fitted = wholeLines;
-    }
     const auto tooTall = [&](float candidate) {
         juce::TextLayout layout;
         layout.createLayout(message_text(text, candidate), boxWidth);
@@ -272,7 +260,10 @@ bool DialogComponent::keyPressed(const juce::KeyPress& key)
 void DialogComponent::resized()
 {
     const int width = getWidth();
-    headerTitle.setBounds(0, headerTitleY, width, headerTitleHeight);
+    // At least as tall as its font, around the same middle, so the capitals keep their tops.
+    const int titleHeight = std::max(
+        headerTitleHeight, static_cast<int>(std::ceil(spec::dialogs::header_title_font().getHeight())));
+    headerTitle.setBounds(0, headerTitleY + headerTitleHeight / 2 - titleHeight / 2, width, titleHeight);
     const int y = getHeight() - bottomMargin - buttonHeight;
     const bool cancelShown = cancelButton.isVisible() && cancelButton.getParentComponent() == this;
     const bool confirmShown = confirmButton.isVisible() && confirmButton.getParentComponent() == this;

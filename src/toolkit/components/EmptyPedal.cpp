@@ -2,6 +2,7 @@
 #include "toolkit/components/EmptyPedal.h"
 
 #include "assets/Resources.h"
+#include "toolkit/font/FittedText.h"
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/SignalChain.h"
@@ -9,6 +10,9 @@
 namespace qoru::vael::ui {
 
 namespace pedal = spec::signal_chain::empty_pedal;
+
+// The picture's outline is 54 units wide with walls of 3: the caption keeps 3 more clear of each.
+constexpr float caption_room = 42.0f / 54.0f;
 
 EmptyPedal::EmptyPedal(const Resources& resources)
     : hoverColour_(hovered, pedal::hovered_color, pedal::color)
@@ -47,12 +51,11 @@ void EmptyPedal::resized()
     const int w = getWidth();
     const int h = getHeight();
     pedal_.setBounds(getLocalBounds());
-    juce::Font font = caption_.getFont().withPointHeight(static_cast<float>(h) * 10.0f / 71.0f);
-    // A caption wider than the pedal ("REVERB" in a strip's box) is set smaller rather than cut.
-    const float room = static_cast<float>(w) * 0.9f;
-    if (const float width = font.getStringWidthFloat(caption_.getText()); width > room && room > 0.0f)
-        font = font.withPointHeight(font.getHeightInPoints() * room / width);
-    caption_.setFont(font);
+    const juce::Font font = caption_.getFont().withPointHeight(static_cast<float>(h) * 10.0f / 71.0f);
+    // A caption wider than the room inside the outline ("REVERB" in a strip's box) is set smaller
+    // rather than cut or run into the outline.
+    caption_.setMinimumHorizontalScale(1.0f);
+    caption_.setFont(fitted_font(font, caption_.getText(), static_cast<float>(w) * caption_room));
     layout_baseline(caption_, juce::roundToInt(static_cast<float>(h) * 60.0f / 71.0f), 0, w);
 }
 

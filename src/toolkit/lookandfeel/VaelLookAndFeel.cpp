@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
 
+#include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/PresetName.h"
@@ -111,9 +112,14 @@ void VaelLookAndFeel::drawButtonText(
     const int leftIndent = std::min(fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
     const int rightIndent = std::min(fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     const int textWidth = width - leftIndent - rightIndent;
-    if (textWidth > 0)
-        g.drawFittedText(button.getButtonText(), leftIndent, yIndent, textWidth, height - yIndent * 2,
-            juce::Justification::centred, 2);
+    if (textWidth <= 0)
+        return;
+    // A text a little too wide for one line is set a little smaller, evenly; a much longer one
+    // wraps onto the second line. Neither is squeezed.
+    constexpr float smallestOnOneLine = 0.8f;
+    g.setFont(fitted_font(font, button.getButtonText(), static_cast<float>(textWidth), smallestOnOneLine));
+    g.drawFittedText(button.getButtonText(), leftIndent, yIndent, textWidth, height - yIndent * 2,
+        juce::Justification::centred, 2, 1.0f);
 }
 
 void VaelLookAndFeel::drawAlertBox(juce::Graphics& g, juce::AlertWindow& window,

@@ -9,6 +9,7 @@
 #include "model/NodeModel.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 #include "toolkit/controls/ParameterInputFilter.h"
+#include "toolkit/font/FittedText.h"
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/spec/DetailView.h"
 #include "toolkit/spec/Global.h"
@@ -282,7 +283,11 @@ void EffectDetailContainer::resized()
     swapButton.toFront(false);
     layout_baseline(categoryLabel, 63, 36, w - 36);
     categoryLabel.toFront(false);
-    titleLabel.setBounds(36, 73, w / 2, 36);
+    // The label is at least as tall as its font, so the capitals keep their tops; a name wider
+    // than half the view is set smaller, whole.
+    const juce::Font title = spec::detail_view::title_font();
+    titleLabel.setBounds(36, 73, w / 2, std::max(36, static_cast<int>(std::ceil(title.getHeight()))));
+    fit_label(titleLabel, title);
     titleLabel.toFront(false);
 
     namespace detail = spec::detail_view;

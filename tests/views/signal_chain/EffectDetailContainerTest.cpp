@@ -12,6 +12,7 @@
 #include "model/EmbeddedDeviceData.h"
 #include "model/ProductProfileModel.h"
 #include "toolkit/analytics/AnalyticsNames.h"
+#include "toolkit/spec/DetailView.h"
 #include "views/signal_chain/EffectDetailContainer.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,10 @@ TEST_F(DetailView, AmplifierAndEffectHeaders)
     EXPECT_FALSE(detail->leftCableImage().isVisible());
     EXPECT_FALSE(detail->rightCableImage().isVisible());
     EXPECT_EQ(detail->swap().getBounds(), juce::Rectangle<int>(852 - 16 - 128, 64, 128, 45));
-    EXPECT_EQ(detail->title().getBounds(), juce::Rectangle<int>(36, 73, 426, 36));
+    // 36 high, or as tall as its font where that is taller.
+    const int titleHeight
+        = std::max(36, static_cast<int>(std::ceil(spec::detail_view::title_font().getHeight())));
+    EXPECT_EQ(detail->title().getBounds(), juce::Rectangle<int>(36, 73, 426, titleHeight));
 
     show(glass_clean(), "mod");
     EXPECT_EQ(detail->category().getText(), "MODULATION");
@@ -143,6 +147,39 @@ TEST_F(DetailView, EveryAmplifierIsPlacedInItsAreaAtTheEditorsSizes)
                 }
             }
         }
+    }
+}
+
+// Every amplifier's and effect's title at the smallest detail view: whole inside its label (set
+// smaller evenly where it must be, never squeezed), the label as tall as its font.
+TEST_F(DetailView, EveryTitleFitsItsLabelWhole)
+{
+    const auto& base = glass_clean();
+    const model::ProductProfileModel profile { std::string(qoru::pp::vx::PP_BrantorVX) };
+    std::vector<std::pair<std::string, std::string>> units;
+    for (const auto& amp : profile.amps())
+        units.emplace_back(amp.talsenId(), "amp");
+    for (const auto& category : profile.effectCategories())
+        for (const auto& unit : category.effects())
+            if (unit.talsenId() != "ZELT_Passthru")
+                units.emplace_back(unit.talsenId(), category.categoryName());
+    auto detail = makeDetail(852, 668);
+    const auto nominal = spec::detail_view::title_font();
+    for (const auto& [talsenId, nodeId] : units) {
+        auto node = testing::node_json(base, nodeId);
+        node["TalsenId"] = talsenId;
+        node["dspUnitParameters"] = nlohmann::json::object();
+        std::vector<nlohmann::json> nodes;
+        for (const char* id : { "stomp", "mod", "amp", "delay", "reverb" })
+            nodes.push_back(id == nodeId ? node : testing::node_json(base, id));
+        show(testing::chain_of(Device::BrantorVX, nodes), nodeId);
+        const auto& title = detail->title();
+        const auto font = title.getFont();
+        EXPECT_LE(font.getStringWidthFloat(title.getText()), static_cast<float>(title.getWidth()))
+            << title.getText();
+        EXPECT_LE(font.getHeight(), nominal.getHeight());
+        EXPECT_EQ(title.getMinimumHorizontalScale(), 1.0f);
+        EXPECT_GE(static_cast<float>(title.getHeight()), nominal.getHeight());
     }
 }
 
