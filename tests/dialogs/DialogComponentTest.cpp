@@ -120,7 +120,7 @@ TEST(Dialog, PlacesEachPartWhereItsAddOperationSays)
     EXPECT_NE(dialog.icon.drawable(), nullptr);
     EXPECT_EQ(dialog.image.getBounds(), Rect(-36, 197, 480, 278));
     const int titleHeight = static_cast<int>(Font::brandFont(27.0f).getHeight() * 2.0f);
-    EXPECT_EQ(dialog.title.getBounds(), Rect(0, 169, 408, titleHeight));
+    EXPECT_EQ(dialog.title.getBounds(), Rect(20, 169, 368, titleHeight)) << "inside the side margins";
     EXPECT_EQ(dialog.title.getMinimumHorizontalScale(), 1.0f);
     EXPECT_EQ(dialog.message.getBounds(), Rect(20, 267, 368, 96));
     EXPECT_EQ(dialog.message.getText().getText(), "Make sure your device is powered on.");

@@ -135,9 +135,11 @@ void DialogComponent::addTitle(const std::string& text, int y, int fontSize)
     title.setMinimumHorizontalScale(1.0f);
     title.setFont(font);
     // No inner border: the label then has room for the two lines its height gives, so a title
-    // wider than the dialog wraps instead of ending in an ellipsis.
+    // wider than the dialog wraps instead of ending in an ellipsis. It keeps the message's side
+    // margins: a title never runs to the dialog's edges.
     title.setBorderSize({});
-    title.setBounds(0, y, getWidth(), static_cast<int>(font.getHeight() * 2.0f));
+    title.setBounds(
+        messageInset, y, getWidth() - 2 * messageInset, static_cast<int>(font.getHeight() * 2.0f));
     title.setText(from_utf8(text), juce::sendNotification);
     title.setJustificationType(juce::Justification::centredTop);
     title.setColour(juce::Label::textColourId, spec::global::dialog_title_text_color);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/signal_chain/SignalChainBadge.h"
 
+#include "toolkit/font/FittedText.h"
 #include "toolkit/spec/SignalChain.h"
 
 namespace qoru::vael::ui {
@@ -11,11 +12,18 @@ SignalChainBadge::SignalChainBadge(const juce::String& text)
     borderColour.set(badge::stroke_color);
     border.set({ 1, 1, 1, 1 });
     label().setFont(badge::font());
+    label().setBorderSize({ 0, 3, 0, 3 });
     label().setText(text, juce::dontSendNotification);
     label().setInterceptsMouseClicks(false, false);
     textColour.set(badge::font_color);
 }
 
 SignalChainBadge::~SignalChainBadge() = default;
+
+void SignalChainBadge::resized()
+{
+    BorderedLabel::resized();
+    fit_label(label(), spec::signal_chain::badge::font());
+}
 
 } // namespace qoru::vael::ui

@@ -8,11 +8,14 @@
 namespace qoru::vael::ui {
 
 // The section label over a signal-chain strip ("PRE FX", "AMP", "POST FX"): white brand text in a
-// thin grey frame. A click on it is the owner's (TalsenComponent::clicked). Message thread only.
+// thin grey frame, centred with room to the frame on every side (set smaller where the frame is
+// too narrow for that). A click on it is the owner's (TalsenComponent::clicked). Message thread only.
 class SignalChainBadge : public BorderedLabel {
 public:
     explicit SignalChainBadge(const juce::String& text);
     ~SignalChainBadge() override;
+
+    void resized() override;
 };
 
 } // namespace qoru::vael::ui

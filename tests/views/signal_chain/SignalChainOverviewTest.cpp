@@ -84,6 +84,22 @@ TEST_F(Overview, BadgesSit101AboveTheirSections)
     EXPECT_TRUE(overview.ampBadgeComponent().isVisible());
 }
 
+// A badge's caption sits inside its frame with room on both sides, as a badge, and is whole.
+TEST_F(Overview, BadgeCaptionsKeepRoomInsideTheirFrame)
+{
+    SignalChainOverview overview(*chain, *zelt, view_resources());
+    overview.setSize(1024, 800);
+    show(two_and_two());
+    for (auto* badge :
+        { &overview.preBadgeComponent(), &overview.ampBadgeComponent(), &overview.postBadgeComponent() }) {
+        const auto* label = dynamic_cast<const juce::Label*>(badge->getChildComponent(0));
+        ASSERT_NE(label, nullptr);
+        const float room = static_cast<float>(badge->getWidth() - 2 - 6);
+        EXPECT_LE(label->getFont().getStringWidthFloat(label->getText()), room) << label->getText();
+        EXPECT_EQ(label->getMinimumHorizontalScale(), 1.0f);
+    }
+}
+
 TEST_F(Overview, BadgeClickFocusesItsSection)
 {
     SignalChainOverview overview(*chain, *zelt, view_resources());
