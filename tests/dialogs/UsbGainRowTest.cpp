@@ -83,6 +83,12 @@ TEST_F(GainRow, ShowsTheLimitsAndDimsTheSliderWhileDisabled)
     EXPECT_EQ(row->minLabel.getText(), "-15.0");
     EXPECT_EQ(row->maxLabel.getText(), "+15.0");
     EXPECT_EQ(row->unitLabel.getText(), "dB");
+    // Whole in their 30 points, set smaller evenly rather than squeezed.
+    for (const auto* limit : { &row->minLabel, &row->maxLabel }) {
+        EXPECT_LE(
+            limit->getFont().getStringWidthFloat(limit->getText()), static_cast<float>(limit->getWidth()));
+        EXPECT_EQ(limit->getMinimumHorizontalScale(), 1.0f);
+    }
     EXPECT_EQ(row->valueLabel.getText(), "") << "empty until the amplifier reports";
     EXPECT_DOUBLE_EQ(row->slider.getInterval(), 0.5);
     row->setEnabled(false);

@@ -53,8 +53,10 @@ TEST(PresetNameField, TwoLinesStandSideBySide)
     ASSERT_NE(label_with_text(field, "Line 2"), nullptr);
     EXPECT_EQ(label_with_text(field, "Line 2")->getBounds(), juce::Rectangle<int>(220, 29, 200, 11));
     ASSERT_NE(label_with_text(field, "8 letters maximum per line"), nullptr);
-    EXPECT_EQ(label_with_text(field, "8 letters maximum per line")->getBounds(),
-        juce::Rectangle<int>(0, 90, 420, 11));
+    const auto* footnote = label_with_text(field, "8 letters maximum per line");
+    EXPECT_EQ(footnote->getBounds().withHeight(11), juce::Rectangle<int>(0, 90, 420, 11));
+    EXPECT_GE(static_cast<float>(footnote->getHeight()), footnote->getFont().getHeight())
+        << "with its descenders";
     EXPECT_NE(label_with_text(field, "Preset Name"), nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/PresetName.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -101,7 +103,9 @@ void PresetNameField::resized()
     const int lineWidth = line2_.isVisible() ? (width - 20) / 2 : width;
     line1_.setBounds(0, 44, lineWidth, 44);
     line1Label_.setBounds(0, 29, lineWidth, 11);
-    footnote_.setBounds(0, line1_.getBottom() + 2, width, 11);
+    // At least as tall as its font: the descenders of "per" are part of the text.
+    footnote_.setBounds(0, line1_.getBottom() + 2, width,
+        std::max(11, static_cast<int>(std::ceil(footnote_.getFont().getHeight()))));
     if (line2_.isVisible()) {
         line2_.setBounds(lineWidth + 20, 44, lineWidth, 44);
         line2Label_.setBounds(lineWidth + 20, 29, lineWidth, 11);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/settings/panels/UsbGainRow.h"
 
+#include "toolkit/font/FittedText.h"
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/spec/Settings.h"
 
@@ -10,6 +11,8 @@
 namespace qoru::vael::ui {
 
 namespace {
+
+constexpr float limitWidth = 30.0f;
 
 void limit_label(juce::Label& label, const juce::String& text)
 {
@@ -132,6 +135,11 @@ void UsbGainRow::resized()
     const int w = getWidth();
     const int h = getHeight();
     const int b = getTitleBaseline();
+    // The limits ("-15.0", "+15.0") are set smaller evenly where their 30 points are too narrow.
+    for (auto* limit : { &minLabel, &maxLabel }) {
+        limit->setMinimumHorizontalScale(1.0f);
+        limit->setFont(fitted_font(spec::settings::row_subtitle_font(), limit->getText(), limitWidth));
+    }
     layout_baseline(minLabel, b, w - 270, 30);
     slider.setBounds(w - 238, h / 2 - 12, 100, 24);
     layout_baseline(maxLabel, b, w - 136, 30);
