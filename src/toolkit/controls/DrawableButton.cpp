@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/DrawableButton.h"
 
+#include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/spec/Global.h"
 
 namespace qoru::vael::ui {
+
+namespace {
+
+// The room a text keeps from the edges of its button.
+constexpr int textMargin = 8;
+
+} // namespace
 
 DrawableButton::DrawableButton()
     : juce::DrawableButton("talsen_vael_button", juce::DrawableButton::ImageFitted)
@@ -76,9 +84,12 @@ void DrawableButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
     if (down)
         colour = colour.contrasting(0.05f);
     g.setColour(colour);
-    g.setFont(font_);
-    g.drawText(text, juce::Rectangle<int>(start, 0, juce::jmax(0, getWidth() - start), getHeight()),
-        justification, true);
+    // A text too long for the button keeps a margin from its edges and is set smaller evenly,
+    // down to three quarters of its size; only a still longer one ends in an ellipsis.
+    const juce::Rectangle<int> area(start, 0, juce::jmax(0, getWidth() - start), getHeight());
+    const int margins = start > 0 ? textMargin : 2 * textMargin;
+    g.setFont(fitted_font(font_, text, static_cast<float>(juce::jmax(0, area.getWidth() - margins)), 0.75f));
+    g.drawText(text, area, justification, true);
 }
 
 } // namespace qoru::vael::ui

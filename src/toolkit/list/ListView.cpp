@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/list/ListView.h"
 
+#include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/list/DragImageLayout.h"
 #include "toolkit/spec/Global.h"
@@ -16,7 +17,8 @@ constexpr float rowOpacity = 0.75f;
 constexpr float badgeOpacity = 0.85f;
 constexpr int badgeSize = 20;
 constexpr float badgeDiameter = static_cast<float>(badgeSize);
-constexpr float minimumBadgeTextScale = 0.5f;
+// The share of the ball's width a count may take: it keeps clear of the round edge.
+constexpr float badgeTextShare = 0.75f;
 
 bool never_intercept(const juce::KeyPress&)
 {
@@ -289,11 +291,13 @@ juce::ScaledImage ListView::createSnapshotOfRows(const juce::SparseSet<int>& row
         g.setColour(spec::global::bubble_ball_color);
         g.fillEllipse(0.0f, 0.0f, badgeDiameter, badgeDiameter);
         g.setColour(spec::global::selected_font_color);
-        g.setFont(Font::defaultFont(layout.badgeFontSize));
-        // Fitted, not cut: two digits in the large size are a little wider than the ball, and a
-        // plain text draw would leave only the first.
-        g.drawFittedText(juce::String(layout.badgeCount), juce::Rectangle<int>(badgeSize, badgeSize),
-            juce::Justification::centred, 1, minimumBadgeTextScale);
+        // Inside the ball with room around it: a count wider than that (two digits) is set smaller
+        // evenly, never squeezed or cut.
+        const juce::String count(layout.badgeCount);
+        g.setFont(
+            fitted_font(Font::defaultFont(layout.badgeFontSize), count, badgeDiameter * badgeTextShare));
+        g.drawFittedText(
+            count, juce::Rectangle<int>(badgeSize, badgeSize), juce::Justification::centred, 1, 1.0f);
         g.endTransparencyLayer();
     }
     return juce::ScaledImage(image, scale);
