@@ -105,7 +105,8 @@ TEST(PopupItemComponent, SeparatesEveryRowButTheFirstAndFollowsTheHighlight)
     EXPECT_EQ(w, 260);
     EXPECT_EQ(h, 44);
     second.setSize(w, h);
-    EXPECT_EQ(second.label().label().getBounds(), juce::Rectangle<int>(36, 0, 260, 44));
+    // 36 in, and clear of the row's right edge by 12.
+    EXPECT_EQ(second.label().label().getBounds(), juce::Rectangle<int>(36, 0, 260 - 36 - 12, 44));
 
     paint_component(second);
     EXPECT_EQ(second.label().textColour.value(), spec::global::unselected_font_color);
@@ -119,6 +120,18 @@ TEST(PopupItemComponent, SeparatesEveryRowButTheFirstAndFollowsTheHighlight)
     EXPECT_EQ(second.getProperties()[spec::info::title_property].toString(), "Remove");
     EXPECT_EQ(second.getProperties()[spec::info::message_property].toString(),
         "Takes the effect out of the chain.");
+}
+
+// A menu's longest row ends clear of the menu's right border, whole.
+TEST(PopupItemComponent, ALongRowStaysInsideTheMenu)
+{
+    PopupItemComponent row("Duplicate Preset to My Amp", false);
+    row.setSize(260, 44);
+    const auto& label = row.label().label();
+    EXPECT_LE(label.getRight(), 260 - 12);
+    EXPECT_LE(label.getFont().getStringWidthFloat(label.getText()),
+        static_cast<float>(label.getBorderSize().subtractedFrom(label.getLocalBounds()).getWidth()));
+    EXPECT_EQ(label.getMinimumHorizontalScale(), 1.0f);
 }
 
 } // namespace

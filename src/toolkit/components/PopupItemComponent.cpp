@@ -1,10 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/components/PopupItemComponent.h"
 
+#include "toolkit/font/FittedText.h"
+#include "toolkit/font/Font.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 
+#include <algorithm>
+
 namespace qoru::vael::ui {
+
+namespace {
+
+constexpr int textIndent = 36;
+constexpr int textRightMargin = 12;
+// The bordered label's own font size.
+constexpr float rowFontSize = 14.0f;
+
+} // namespace
 
 PopupItemComponent::PopupItemComponent(std::string text, bool first)
 {
@@ -42,7 +55,11 @@ void PopupItemComponent::paint(juce::Graphics&)
 void PopupItemComponent::resized()
 {
     label_.setBounds(getLocalBounds());
-    label_.label().setBounds(36, getY(), getWidth(), getHeight());
+    // The text starts 36 in and keeps a margin from the row's right edge: a label as wide as the
+    // row would run 36 past it. A text longer than that is set smaller, evenly.
+    auto& text = label_.label();
+    text.setBounds(textIndent, getY(), std::max(0, getWidth() - textIndent - textRightMargin), getHeight());
+    fit_label(text, Font::defaultFont(rowFontSize));
 }
 
 } // namespace qoru::vael::ui
