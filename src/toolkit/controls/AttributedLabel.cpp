@@ -22,7 +22,11 @@ void AttributedLabel::enablementChanged()
 
 void AttributedLabel::paint(juce::Graphics& g)
 {
-    text_.draw(g, getLocalBounds().toFloat());
+    // Lines of even length: a text that wraps leaves no word alone on a line of its own.
+    const auto area = getLocalBounds().toFloat();
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths(text_, area.getWidth());
+    layout.draw(g, area);
 }
 
 void AttributedLabel::resized()

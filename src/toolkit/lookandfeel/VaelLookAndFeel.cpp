@@ -115,9 +115,12 @@ void VaelLookAndFeel::drawButtonText(
     if (textWidth <= 0)
         return;
     // A text a little too wide for one line is set a little smaller, evenly; a much longer one
-    // wraps onto the second line. Neither is squeezed.
+    // wraps onto the second line at its own size. Neither is squeezed.
     constexpr float smallestOnOneLine = 0.8f;
-    g.setFont(fitted_font(font, button.getButtonText(), static_cast<float>(textWidth), smallestOnOneLine));
+    const auto fitted
+        = fitted_font(font, button.getButtonText(), static_cast<float>(textWidth), smallestOnOneLine);
+    const bool oneLine = fitted.getStringWidthFloat(button.getButtonText()) <= static_cast<float>(textWidth);
+    g.setFont(oneLine ? fitted : font);
     g.drawFittedText(button.getButtonText(), leftIndent, yIndent, textWidth, height - yIndent * 2,
         juce::Justification::centred, 2, 1.0f);
 }
