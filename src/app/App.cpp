@@ -7,6 +7,7 @@
 #include "model/PresetListModel.h"
 #include "model/VaelDeviceModelObservable.h"
 #include "toolkit/analytics/AnalyticsNames.h"
+#include "toolkit/components/ShownPictures.h"
 
 #include <spdlog/spdlog.h>
 
@@ -48,6 +49,9 @@ App::App(Surroundings surroundings)
           inFolder<Restore::Options>(surroundings.transferFolder))
     , settings_(connectionManager_, presets_)
 {
+    // The pictures on screen stay decoded whatever else the views have shown.
+    resources_.pictureCache().setShownPictures(&shown_pictures);
+
     // Lasts as long as the power management, which goes before the App.
     powerManagement_.resumed.connect([this] { resumed(); });
 

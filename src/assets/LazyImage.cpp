@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 
 namespace qoru::vael::ui {
 
@@ -20,23 +19,28 @@ std::uint32_t bigEndian32(const std::uint8_t* at)
         | std::uint32_t { at[3] };
 }
 
-// The pixels of one picture, decoded when first needed and then held; every operation of the
-// image's pixel data goes to the decoded picture.
+// A picture's handle: its size, format and bytes. Every operation on its pixels goes to the pixels
+// the cache holds for it, decoded there when it holds none.
 class LazyPixelData final : public juce::ImagePixelData {
 public:
-    LazyPixelData(const LazyImage::Header& header, const char* bytes, std::size_t size)
+    LazyPixelData(const LazyImage::Header& header, const char* bytes, std::size_t size,
+        std::shared_ptr<PictureCache> cache)
         : juce::ImagePixelData(
             header.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, header.width, header.height)
         , bytes_(bytes)
         , size_(size)
+        , cache_(std::move(cache))
     {
         // What the PNG decoder records on the pictures it makes.
         userData.set("originalImageHadAlpha", header.hasAlpha);
     }
 
+    ~LazyPixelData() override { cache_->forget(this); }
+
     std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
     {
-        auto context = pixels()->createLowLevelContext();
+        // The renderer holds the pixels it draws into.
+        auto context = pixels().getPixelData()->createLowLevelContext();
         sendDataChangeMessage();
         return context;
     }
@@ -44,36 +48,54 @@ public:
     void initialiseBitmapData(
         juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
     {
-        pixels()->initialiseBitmapData(bitmap, x, y, mode);
+        juce::Image picture = pixels();
+        picture.getPixelData()->initialiseBitmapData(bitmap, x, y, mode);
+        // The bitmap points into the pixels: they live as long as it does, whatever the cache does.
+        bitmap.dataReleaser = std::make_unique<Holder>(std::move(picture), std::move(bitmap.dataReleaser));
         if (mode != juce::Image::BitmapData::readOnly)
             sendDataChangeMessage();
     }
 
-    juce::ImagePixelData::Ptr clone() override { return pixels()->clone(); }
+    juce::ImagePixelData::Ptr clone() override { return pixels().getPixelData()->clone(); }
 
     std::unique_ptr<juce::ImageType> createType() const override
     {
         return std::make_unique<juce::SoftwareImageType>();
     }
 
+    void prefetch() { cache_->prefetch(this, decoder()); }
+    bool decoded() const { return cache_->holds(this); }
+
 private:
-    juce::ImagePixelData* pixels()
+    struct Holder final : juce::Image::BitmapData::BitmapDataReleaser {
+        Holder(juce::Image held, std::unique_ptr<juce::Image::BitmapData::BitmapDataReleaser> inner)
+            : picture(std::move(held))
+            , previous(std::move(inner))
+        {
+        }
+        juce::Image picture;
+        std::unique_ptr<juce::Image::BitmapData::BitmapDataReleaser> previous;
+    };
+
+    juce::Image pixels() { return cache_->pixels(this, decoder()); }
+
+    // Decodes the bytes into a picture of the announced size and format; a cleared one when the
+    // decoder gives none or one of another size. Refers to nothing of the handle.
+    PictureCache::Decoder decoder() const
     {
-        std::call_once(decoded_, [this] {
-            juce::Image image = juce::ImageFileFormat::loadFrom(bytes_, size_);
-            if (!image.isValid() || image.getWidth() != width || image.getHeight() != height)
-                image = juce::Image(pixelFormat, width, height, true, juce::SoftwareImageType());
-            else if (image.getFormat() != pixelFormat)
-                image = image.convertedToFormat(pixelFormat);
-            picture_ = std::move(image);
-        });
-        return picture_.getPixelData();
+        return [bytes = bytes_, size = size_, format = pixelFormat, w = width, h = height] {
+            juce::Image image = juce::ImageFileFormat::loadFrom(bytes, size);
+            if (!image.isValid() || image.getWidth() != w || image.getHeight() != h)
+                image = juce::Image(format, w, h, true, juce::SoftwareImageType());
+            else if (image.getFormat() != format)
+                image = image.convertedToFormat(format);
+            return image;
+        };
     }
 
     const char* bytes_;
     std::size_t size_;
-    std::once_flag decoded_;
-    juce::Image picture_;
+    std::shared_ptr<PictureCache> cache_;
 };
 
 } // namespace
@@ -110,11 +132,30 @@ std::optional<LazyImage::Header> LazyImage::readPngHeader(const char* bytes, std
     return std::nullopt; // no pixel data
 }
 
-juce::Image LazyImage::fromBytes(const char* bytes, std::size_t size)
+juce::Image LazyImage::fromBytes(const char* bytes, std::size_t size, std::shared_ptr<PictureCache> cache)
 {
     if (const auto header = readPngHeader(bytes, size))
-        return juce::Image(juce::ImagePixelData::Ptr(new LazyPixelData(*header, bytes, size)));
+        return juce::Image(
+            juce::ImagePixelData::Ptr(new LazyPixelData(*header, bytes, size, std::move(cache))));
     return juce::ImageFileFormat::loadFrom(bytes, size);
+}
+
+juce::Image LazyImage::fromBytes(const char* bytes, std::size_t size)
+{
+    static const std::shared_ptr<PictureCache> shared = PictureCache::create();
+    return fromBytes(bytes, size, shared);
+}
+
+void LazyImage::prefetch(const juce::Image& image)
+{
+    if (auto* handle = dynamic_cast<LazyPixelData*>(image.getPixelData()))
+        handle->prefetch();
+}
+
+bool LazyImage::isDecoded(const juce::Image& image)
+{
+    const auto* handle = dynamic_cast<const LazyPixelData*>(image.getPixelData());
+    return handle != nullptr && handle->decoded();
 }
 
 } // namespace qoru::vael::ui

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "assets/PictureCache.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace qoru::vael::ui {
 
-// Pictures that decode on first use. A PNG's size and pixel format stand in its header, so the
-// picture can be handed out at once: a juce::Image of that size and format whose pixels are decoded
-// the first time anything reads or draws them (a BitmapData, a Graphics context, a copy), once, and
-// then kept. To its users it is an ordinary image.
+// Pictures that decode on use. A PNG's size and pixel format stand in its header, so the picture
+// can be handed out at once: a juce::Image of that size and format (a handle) whose pixels come from
+// a PictureCache whenever anything reads or draws them (a BitmapData, a Graphics context, a copy):
+// decoded on first use, kept within the cache's budget, decoded again should the cache have let them
+// go. To its users it is an ordinary image that must not be drawn into (what is drawn into it may be
+// lost with its pixels).
 //
 // Bytes that are not a PNG with a readable header are decoded at once, exactly as
 // juce::ImageFileFormat::loadFrom does (the null image when they are not a picture). Should the
@@ -23,7 +28,16 @@ namespace qoru::vael::ui {
 // embedded resource table lives as long as the program). Decoding is thread-safe.
 class LazyImage {
 public:
+    // A handle whose pixels `cache` keeps; the cache lives as long as any copy of the handle.
+    static juce::Image fromBytes(const char* bytes, std::size_t size, std::shared_ptr<PictureCache> cache);
+    // The same with a cache of the default budget shared by every such call.
     static juce::Image fromBytes(const char* bytes, std::size_t size);
+
+    // Starts decoding the pixels of a handle on its cache's workers, for a view about to show it;
+    // nothing for any other image or one whose pixels are held.
+    static void prefetch(const juce::Image& image);
+    // Whether `image` is a handle whose cache holds its pixels now (false for any other image).
+    static bool isDecoded(const juce::Image& image);
 
     // What a PNG header says, or nothing for bytes that are not a PNG with a readable header.
     struct Header {

@@ -27,9 +27,10 @@ Resources::Resources()
 {
 }
 
-Resources::Resources(ResourceTable table)
+Resources::Resources(ResourceTable table, std::shared_ptr<PictureCache> pictures)
     : table_(std::move(table))
     , catalogue_(table_.names)
+    , pictures_(pictures ? std::move(pictures) : PictureCache::create())
 {
 }
 
@@ -51,7 +52,7 @@ bool Resources::getSharedImage(int index, juce::Image& image) const
     std::lock_guard lock(shared_->mutex);
     auto [entry, added] = shared_->byIndex.try_emplace(index);
     if (added)
-        entry->second = LazyImage::fromBytes(data.first, static_cast<std::size_t>(data.second));
+        entry->second = LazyImage::fromBytes(data.first, static_cast<std::size_t>(data.second), pictures_);
     image = entry->second;
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assets/AssetCatalogue.h"
+#include "assets/PictureCache.h"
 #include "assets/ResourceTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,16 +22,18 @@ namespace qoru::vael::ui {
 //
 // Built once on the message thread and only read afterwards. It owns indices only: every getter
 // decodes the bytes again into a new object owned by the caller, so callers keep what they decode.
-// The shared getters instead hand every caller the same picture of a resource, decoded on the first
-// use of its pixels (the layout manager and the knob frames use them, so nothing is decoded before a
-// module is drawn); they may be called from any thread.
+// The shared getters instead hand every caller the same picture of a resource, whose pixels the
+// registry's one picture cache decodes on use and keeps within its budget (the layout manager and the
+// knob frames use them, so nothing is decoded before a module is drawn, and browsing presets does
+// not keep every picture ever drawn); they may be called from any thread.
 class Resources {
 public:
     // The table compiled into the program.
     Resources();
     // Any table; it must outlive the registry. Throws what AssetCatalogue throws for a malformed
-    // name or a duplicate plain key.
-    explicit Resources(ResourceTable table);
+    // name or a duplicate plain key. The shared pictures' pixels are kept in `pictures` (by default
+    // a cache of PictureCache::default_budget).
+    explicit Resources(ResourceTable table, std::shared_ptr<PictureCache> pictures = PictureCache::create());
 
     // Decodes the plain asset `key` (PNG, JPEG or GIF) into `image`. False, with `image` left as
     // it was, when the key is unknown or its bytes are missing or empty; true otherwise, also
@@ -39,8 +42,8 @@ public:
     // The same for a resource index; false also for an index outside the table.
     bool getImage(int index, juce::Image& image) const;
     // As getImage and getImageForKey, but the picture is shared: one per resource, the same for every
-    // caller, its pixels decoded on first use (see LazyImage) and kept. Callers must not draw into
-    // it. It reads the table's bytes when first used, so those must outlive every copy of it.
+    // caller, its pixels decoded on use and kept in the picture cache (see LazyImage). Callers must
+    // not draw into it. It reads the table's bytes when used, so those must outlive every copy of it.
     bool getSharedImage(int index, juce::Image& image) const;
     bool getSharedImageForKey(std::string_view key, juce::Image& image) const;
     // A drawable made from the plain asset `key` (SVG or bitmap); null when the key is unknown,
@@ -56,6 +59,9 @@ public:
     std::pair<const char*, int> getImageData(int index) const;
     std::pair<const char*, int> getImageDataForKey(std::string_view key) const;
 
+    // The cache of the shared pictures' pixels (its budget, what it holds, the pictures on screen).
+    PictureCache& pictureCache() const { return *pictures_; }
+
 private:
     struct SharedImages {
         std::mutex mutex;
@@ -64,6 +70,7 @@ private:
 
     ResourceTable table_;
     AssetCatalogue catalogue_;
+    std::shared_ptr<PictureCache> pictures_;
     std::shared_ptr<SharedImages> shared_ = std::make_shared<SharedImages>();
 };
 

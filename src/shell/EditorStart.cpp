@@ -5,6 +5,8 @@
 #include "shell/HandOffInbox.h"
 #include "shell/TalsenStandaloneApplication.h"
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,12 @@ namespace qoru::vael::ui {
 
 int run_editor(int argc, char** argv, juce::JUCEApplicationBase* (*createApplication)())
 {
+    // Decoded pictures come and go in blocks of megabytes (the picture cache keeps them within its
+    // budget). glibc raises its mmap threshold to the size of the first such block freed, after which
+    // the blocks come from the heap, whose freed space the process keeps: memory would grow with
+    // every new picture seen. A fixed threshold keeps every large block mapped on its own, returned
+    // to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Declared before the claim: the listener's thread delivers into it until the claim ends.
     HandOffInbox inbox;

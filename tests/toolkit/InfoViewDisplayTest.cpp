@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace qoru::vael::ui;
@@ -123,6 +126,29 @@ TEST_F(InfoViewWindow, TheOpenPanelFollowsThePointer)
     pointAt(button);
     view.timerCallback();
     EXPECT_EQ(view.title(), spec::info::default_title);
+}
+
+TEST_F(InfoViewWindow, TicksOnlyWhileOpenWithThePointerOverAWindow)
+{
+    pointAt(button);
+    EXPECT_FALSE(view.isTimerRunning()) << "folded";
+    view.open.set(true);
+    EXPECT_TRUE(view.isTimerRunning());
+
+    // Off every window: the next tick stops it.
+    juce::Desktop::setMousePosition(root.getScreenBounds().getBottomRight() + juce::Point<int>(40, 40));
+    ASSERT_TRUE(run_until([&] { return !view.isTimerRunning(); }));
+    EXPECT_EQ(view.title(), spec::info::default_title);
+
+    // Back into the window, moved by another client as a user's pointer is (the framework's own warp
+    // waits in its connection's buffer while nothing flushes it): it follows the pointer again.
+    const auto at = button.localPointToGlobal(juce::Point<int> { 5, 5 });
+    if (std::system(("xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)).c_str()) != 0)
+        GTEST_SKIP() << "no xdotool to move the pointer";
+    ASSERT_TRUE(run_until([&] { return view.title() == "Button"; }));
+    EXPECT_TRUE(view.isTimerRunning());
+    view.open.set(false);
+    EXPECT_FALSE(view.isTimerRunning());
 }
 
 } // namespace

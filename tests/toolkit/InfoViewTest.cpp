@@ -68,6 +68,14 @@ TEST_F(InfoViewPanel, EachHeaderClickFoldsSwapsTheArrowsAndIsTrackedOnce)
     EXPECT_EQ(events, (std::vector<std::string> { "InfoView Opened", "InfoView Closed" }));
 }
 
+TEST_F(InfoViewPanel, FollowsThePointerOnlyOpenAndInAWindow)
+{
+    EXPECT_FALSE(view.isTimerRunning()) << "folded";
+    header().triggerClick();
+    ASSERT_TRUE(run_until([&] { return view.open.value(); }));
+    EXPECT_FALSE(view.isTimerRunning()) << "in no window";
+}
+
 TEST_F(InfoViewPanel, AFoldedPanelKeepsItsDefaults)
 {
     view.setText("something else");

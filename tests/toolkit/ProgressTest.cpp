@@ -131,6 +131,24 @@ TEST(Progress, AnimatesAfterItsFirstPaintUntilHiddenAndLetsClicksThrough)
     ASSERT_TRUE(run_until([&] { return !spinner.isTimerRunning() && !progress.isTimerRunning(); }));
 }
 
+TEST(Progress, StopsAnimatingWhenItsPageIsHidden)
+{
+    juce::Component page;
+    page.setBounds(0, 0, 200, 100);
+    Spinner spinner;
+    CircularProgress progress;
+    for (Spinner* indicator : { &spinner, static_cast<Spinner*>(&progress) }) {
+        page.addAndMakeVisible(indicator);
+        indicator->setBounds(0, 0, 100, 100);
+        paint_component(*indicator);
+        EXPECT_TRUE(indicator->isTimerRunning());
+    }
+    // The indicators themselves stay visible; their page is hidden (and on no window).
+    page.setVisible(false);
+    ASSERT_TRUE(run_until([&] { return !spinner.isTimerRunning() && !progress.isTimerRunning(); }));
+    EXPECT_TRUE(spinner.isVisible());
+}
+
 // Under the thread sanitizer: a worker reports progress while the message thread paints.
 TEST(CircularProgress, TakesItsProgressFromAnotherThread)
 {

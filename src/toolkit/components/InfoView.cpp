@@ -17,6 +17,13 @@ namespace {
 constexpr int tickMilliseconds = 123;
 constexpr int headerHeight = 44;
 
+// Whether the pointer is over a window of the application.
+bool pointer_over_a_window()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    return desktop.findComponentAt(juce::Desktop::getMousePosition()) != nullptr;
+}
+
 bool has_info(const juce::Component& component)
 {
     const juce::NamedValueSet& properties = component.getProperties();
@@ -27,10 +34,8 @@ bool has_info(const juce::Component& component)
 } // namespace
 
 InfoView::InfoView(const Resources& resources)
+    : canHover_(juce::Desktop::getInstance().getMainMouseSource().canHover())
 {
-    if (juce::Desktop::getInstance().getMainMouseSource().canHover())
-        startTimer(tickMilliseconds);
-
     border.set({ 2, 0, 0, 2 });
     borderColour.set(spec::global::border_stroke_color);
     background.set(spec::global::dialog_background_color);
@@ -59,6 +64,11 @@ InfoView::InfoView(const Resources& resources)
     showArrows(open.value());
     open.connect(showArrows);
     open.connect([](const bool& isOpen) { TrackingHook::track(isOpen ? openedEvent : closedEvent); });
+    open.connect([this](const bool& isOpen) {
+        if (!isOpen)
+            showDefaults();
+        followPointer();
+    });
 
     showDefaults();
     addAndMakeVisible(message_);
@@ -67,6 +77,36 @@ InfoView::InfoView(const Resources& resources)
 InfoView::~InfoView()
 {
     stopTimer();
+    watchWindow(nullptr);
+}
+
+void InfoView::parentHierarchyChanged()
+{
+    TalsenComponent::parentHierarchyChanged();
+    juce::Component* window = getTopLevelComponent();
+    watchWindow(window != this ? window : nullptr);
+    followPointer();
+}
+
+void InfoView::watchWindow(juce::Component* window)
+{
+    if (watched_.getComponent() == window)
+        return;
+    if (auto* previous = watched_.getComponent())
+        previous->removeMouseListener(&pointerWatch_);
+    watched_ = window;
+    if (window != nullptr)
+        window->addMouseListener(&pointerWatch_, true);
+}
+
+void InfoView::followPointer()
+{
+    if (canHover_ && open.value() && isShowing() && pointer_over_a_window()) {
+        if (!isTimerRunning())
+            startTimer(tickMilliseconds);
+    } else {
+        stopTimer();
+    }
 }
 
 void InfoView::setText(const std::string& text)
@@ -108,10 +148,14 @@ void InfoView::resized()
 void InfoView::timerCallback()
 {
     if (!open.value()) {
+        stopTimer();
         showDefaults();
         return;
     }
     const juce::Point<int> mouse = juce::Desktop::getMousePosition();
+    // This tick still follows the pointer out of the windows; the next one would find nothing new.
+    if (juce::Desktop::getInstance().findComponentAt(mouse) == nullptr)
+        stopTimer();
     if (getScreenBounds().contains(mouse)) {
         showDefaults();
         return;

@@ -23,7 +23,11 @@ class Resources;
 // `open`; every change of `open` is tracked through TrackingHook ("InfoView Opened",
 // "InfoView Closed").
 //
-// The panel follows the mouse only when the desktop's main mouse source can hover.
+// The panel follows the mouse only when the desktop's main mouse source can hover, and its timer
+// runs only while it is open and the pointer is over one of the application's windows: the pointer
+// entering or moving in the panel's window (or the panel opening with the pointer there) starts it,
+// and the first tick that finds the pointer outside every window stops it. So a folded panel, or
+// one whose pointer is elsewhere, costs nothing.
 // Message thread only.
 class InfoView : public TalsenComponent, public juce::Timer {
 public:
@@ -49,11 +53,30 @@ public:
     juce::String description() const { return message_.getText().getText(); }
 
     void resized() override;
+    void parentHierarchyChanged() override;
     // One step of following the mouse.
     void timerCallback() override;
 
 private:
+    // Starts the timer when the panel should follow the pointer now, stops it otherwise.
+    void followPointer();
+    void watchWindow(juce::Component* window);
     void showDefaults();
+
+    // Hears the pointer entering and moving anywhere in the panel's window.
+    struct PointerWatch final : juce::MouseListener {
+        explicit PointerWatch(InfoView& owner)
+            : view(owner)
+        {
+        }
+        void mouseEnter(const juce::MouseEvent&) override { view.followPointer(); }
+        void mouseMove(const juce::MouseEvent&) override { view.followPointer(); }
+        InfoView& view;
+    };
+
+    bool canHover_ = false;
+    PointerWatch pointerWatch_ { *this };
+    juce::Component::SafePointer<juce::Component> watched_;
 
     DrawableButton header_;
     DrawableComponent arrowUp_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/Knob.h"
 
+#include "assets/LazyImage.h"
 #include "toolkit/spec/Knob.h"
 
 #include <cmath>
@@ -83,6 +84,7 @@ Knob::~Knob() = default;
 
 void Knob::setLegendImage(const juce::Image& legend)
 {
+    LazyImage::prefetch(legend);
     legendImage_.setImage(legend);
     legendImage_.setVisible(legend.isValid());
 }
@@ -174,6 +176,7 @@ void Knob::updateKnobGraphic()
         return;
     }
     const auto& [picture, area] = *frame;
+    LazyImage::prefetch(picture);
     knobImage_.setImage(area == picture.getBounds() ? picture : picture.getClippedImage(area));
 }
 

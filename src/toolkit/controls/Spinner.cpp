@@ -23,7 +23,9 @@ void Spinner::paint(juce::Graphics& g)
 
 void Spinner::timerCallback()
 {
-    if (isVisible())
+    // Showing, not only visible: a spinner on a page or dialog that is itself hidden would otherwise
+    // tick for nothing until it is destroyed. Shown again, its next paint starts it again.
+    if (isShowing())
         repaint();
     else
         stopTimer();

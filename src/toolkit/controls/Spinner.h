@@ -9,7 +9,8 @@ namespace qoru::vael::ui {
 
 // The endless wait animation of busy pages and busy dialogs, in the spinner colour over the whole
 // component. It animates from its first paint on (every 50 ms) and stops at the first tick after
-// it has been hidden; showing it again paints and restarts it. Clicks pass through it.
+// it has stopped showing (hidden itself, or a parent hidden or taken off the window); showing it
+// again paints and restarts it. Clicks pass through it.
 // Message thread only.
 class Spinner : public TalsenComponent, public juce::Timer {
 public:
@@ -19,7 +20,7 @@ public:
     ~Spinner() override;
 
     void paint(juce::Graphics& g) override;
-    // Repaints while visible, otherwise stops.
+    // Repaints while showing, otherwise stops.
     void timerCallback() override;
 };
 

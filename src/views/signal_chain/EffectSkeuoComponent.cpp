@@ -3,6 +3,7 @@
 
 #include "app/NodeObject.h"
 #include "assets/Banner.h"
+#include "assets/LazyImage.h"
 #include "assets/SkeuoLayout.h"
 #include "assets/ZELTExtensionManager.h"
 #include "base/LogEscape.h"
@@ -232,6 +233,11 @@ void EffectSkeuoComponent::setDeviceLayout(const SkeuoLayout* layout, const std:
     emptyPedal_.text.set(qoru::string::to_upper_case(nodeId_));
     const juce::Image& picture
         = detail_ || !layout_->signalChainImage.isValid() ? layout_->detailImage : layout_->signalChainImage;
+    // The unit's pictures decode side by side on the picture cache's workers while the rest of the
+    // preset is set up; the paint that follows finds them decoded, or waits for them.
+    for (const juce::Image* shown : { &picture, &layout_->indicatorOffImage, &layout_->indicatorOnImage,
+             &layout_->stompOffImage, &layout_->stompOnImage })
+        LazyImage::prefetch(*shown);
     background_.setImage(picture, juce::RectanglePlacement::centred);
     refreshVisibleComponents();
     // A bypassed node (state true) shows its light off.

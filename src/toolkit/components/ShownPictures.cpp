@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/components/ShownPictures.h"
+
+namespace qoru::vael::ui {
+
+namespace {
+
+void add(const juce::Image& image, std::unordered_set<const juce::ImagePixelData*>& into)
+{
+    if (const auto* pixels = image.getPixelData())
+        into.insert(pixels);
+}
+
+} // namespace
+
+void collect_shown_pictures(
+    const juce::Component& component, std::unordered_set<const juce::ImagePixelData*>& into)
+{
+    if (!component.isShowing())
+        return;
+    if (const auto* image = dynamic_cast<const juce::ImageComponent*>(&component)) {
+        add(image->getImage(), into);
+    } else if (const auto* button = dynamic_cast<const juce::ImageButton*>(&component)) {
+        add(button->getNormalImage(), into);
+        add(button->getOverImage(), into);
+        add(button->getDownImage(), into);
+    }
+    for (const auto* child : component.getChildren())
+        collect_shown_pictures(*child, into);
+}
+
+std::unordered_set<const juce::ImagePixelData*> shown_pictures()
+{
+    std::unordered_set<const juce::ImagePixelData*> shown;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (const auto* window = desktop.getComponent(i))
+            collect_shown_pictures(*window, shown);
+    return shown;
+}
+
+} // namespace qoru::vael::ui
