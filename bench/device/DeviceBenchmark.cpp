@@ -17,6 +17,8 @@
 
 #include "StartupParts.h"
 
+#include "Percentile.h"
+
 #include "amp/SimAmp.h"
 #include "device/VaelDeviceConnectionManager.h"
 #include "hid/SimHidRegistry.h"
@@ -76,14 +78,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
+using qoru::bench::percentile;
 
 /// One line of the summary: the figure, its goal and their ratio.
 struct Goal {

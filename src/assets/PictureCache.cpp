@@ -65,7 +65,9 @@ juce::Image PictureCache::pixels(const juce::ImagePixelData* handle, const Decod
         ++counts_.hits;
         touch(found->second);
         juce::Image held = found->second.pixels;
-        const bool over = bytes_ > budget_;
+        // Over the budget only by pictures on screen, as the last pass found: nothing to look for
+        // until another picture comes in.
+        const bool over = bytes_ > budget_ && !overByShown_;
         lock.unlock();
         if (over)
             trim();
@@ -91,6 +93,7 @@ void PictureCache::store(const juce::ImagePixelData* handle, juce::Image pixels)
     entry.pixels = std::move(pixels);
     entry.decoding = false;
     bytes_ += entry.bytes;
+    overByShown_ = false;
     ++counts_.decodes;
     decoded_.notify_all();
 }
@@ -212,6 +215,7 @@ void PictureCache::trim()
         entries_.erase(found);
         ++counts_.evictions;
     }
+    overByShown_ = bytes_ > budget_;
 }
 
 } // namespace qoru::vael::ui

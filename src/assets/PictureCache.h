@@ -106,6 +106,8 @@ private:
     // Most recently used first.
     std::list<const juce::ImagePixelData*> order_;
     std::size_t bytes_ = 0;
+    // The last eviction pass left the cache over its budget (pictures on screen, decodes under way).
+    bool overByShown_ = false;
     Counts counts_;
     ShownPictures shown_;
     std::list<Job> jobs_;

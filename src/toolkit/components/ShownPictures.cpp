@@ -11,12 +11,10 @@ void add(const juce::Image& image, std::unordered_set<const juce::ImagePixelData
         into.insert(pixels);
 }
 
-} // namespace
-
-void collect_shown_pictures(
-    const juce::Component& component, std::unordered_set<const juce::ImagePixelData*>& into)
+// Below a component known to be in a window: only the visible flags matter.
+void collect_visible(const juce::Component& component, std::unordered_set<const juce::ImagePixelData*>& into)
 {
-    if (!component.isShowing())
+    if (!component.isVisible())
         return;
     if (const auto* image = dynamic_cast<const juce::ImageComponent*>(&component)) {
         add(image->getImage(), into);
@@ -26,7 +24,27 @@ void collect_shown_pictures(
         add(button->getDownImage(), into);
     }
     for (const auto* child : component.getChildren())
-        collect_shown_pictures(*child, into);
+        collect_visible(*child, into);
+}
+
+} // namespace
+
+bool shows_in_a_window(const juce::Component& component)
+{
+    const juce::Component* outermost = &component;
+    for (const juce::Component* at = &component; at != nullptr; at = at->getParentComponent()) {
+        if (!at->isVisible())
+            return false;
+        outermost = at;
+    }
+    return outermost->isOnDesktop();
+}
+
+void collect_shown_pictures(
+    const juce::Component& component, std::unordered_set<const juce::ImagePixelData*>& into)
+{
+    if (shows_in_a_window(component))
+        collect_visible(component, into);
 }
 
 std::unordered_set<const juce::ImagePixelData*> shown_pictures()
@@ -35,7 +53,7 @@ std::unordered_set<const juce::ImagePixelData*> shown_pictures()
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (const auto* window = desktop.getComponent(i))
-            collect_shown_pictures(*window, shown);
+            collect_visible(*window, shown);
     return shown;
 }
 

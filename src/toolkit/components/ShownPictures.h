@@ -17,4 +17,10 @@ std::unordered_set<const juce::ImagePixelData*> shown_pictures();
 void collect_shown_pictures(
     const juce::Component& component, std::unordered_set<const juce::ImagePixelData*>& into);
 
+// Whether the component and all its parents are visible and the outermost is on the desktop: what
+// juce::Component::isShowing answers, except that a minimised window counts as showing here.
+// isShowing asks the X server whether the window is minimised, a round trip for every call; this
+// asks nothing, so it suits checks made for many components at a time.
+bool shows_in_a_window(const juce::Component& component);
+
 } // namespace qoru::vael::ui

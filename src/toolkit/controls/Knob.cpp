@@ -84,9 +84,14 @@ Knob::~Knob() = default;
 
 void Knob::setLegendImage(const juce::Image& legend)
 {
-    LazyImage::prefetch(legend);
     legendImage_.setImage(legend);
     legendImage_.setVisible(legend.isValid());
+}
+
+void Knob::prefetchPictures() const
+{
+    LazyImage::prefetch(knobImage_.getImage());
+    LazyImage::prefetch(legendImage_.getImage());
 }
 
 void Knob::mouseDown(const juce::MouseEvent& event)
@@ -176,7 +181,6 @@ void Knob::updateKnobGraphic()
         return;
     }
     const auto& [picture, area] = *frame;
-    LazyImage::prefetch(picture);
     knobImage_.setImage(area == picture.getBounds() ? picture : picture.getClippedImage(area));
 }
 

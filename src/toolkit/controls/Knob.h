@@ -47,6 +47,9 @@ public:
 
     // Shows `legend` behind the knob; the legend is visible exactly while the image is valid.
     void setLegendImage(const juce::Image& legend);
+    // Starts decoding the frame and legend it shows off the message thread (see LazyImage), for an
+    // owner about to be painted.
+    void prefetchPictures() const;
     Position getTitlePosition() const { return titlePosition_; }
     const std::string& getControlID() const { return controlId_; }
 

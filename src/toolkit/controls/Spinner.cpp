@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/Spinner.h"
 
+#include "toolkit/components/ShownPictures.h"
 #include "toolkit/spec/Global.h"
 
 namespace qoru::vael::ui {
@@ -25,7 +26,7 @@ void Spinner::timerCallback()
 {
     // Showing, not only visible: a spinner on a page or dialog that is itself hidden would otherwise
     // tick for nothing until it is destroyed. Shown again, its next paint starts it again.
-    if (isShowing())
+    if (shows_in_a_window(*this))
         repaint();
     else
         stopTimer();

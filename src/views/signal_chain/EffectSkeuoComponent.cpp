@@ -11,6 +11,7 @@
 #include "model/NodeModel.h"
 #include "model/ParameterModelBase.h"
 #include "model/ZELTCache.h"
+#include "toolkit/components/ShownPictures.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Info.h"
 #include "toolkit/spec/Knob.h"
@@ -233,11 +234,6 @@ void EffectSkeuoComponent::setDeviceLayout(const SkeuoLayout* layout, const std:
     emptyPedal_.text.set(qoru::string::to_upper_case(nodeId_));
     const juce::Image& picture
         = detail_ || !layout_->signalChainImage.isValid() ? layout_->detailImage : layout_->signalChainImage;
-    // The unit's pictures decode side by side on the picture cache's workers while the rest of the
-    // preset is set up; the paint that follows finds them decoded, or waits for them.
-    for (const juce::Image* shown : { &picture, &layout_->indicatorOffImage, &layout_->indicatorOnImage,
-             &layout_->stompOffImage, &layout_->stompOnImage })
-        LazyImage::prefetch(*shown);
     background_.setImage(picture, juce::RectanglePlacement::centred);
     refreshVisibleComponents();
     // A bypassed node (state true) shows its light off.
@@ -386,6 +382,7 @@ void EffectSkeuoComponent::resized()
 
     if (isAmp_) {
         indicator_.setVisible(detail_);
+        prefetchPictures();
         return;
     }
     const auto& stomp = layout_->stompOffImage;
@@ -393,6 +390,35 @@ void EffectSkeuoComponent::resized()
         offset_.y + std::floor(2.0f * layout_->stomp.y * scale_),
         static_cast<float>(stomp.getWidth()) * scale_, static_cast<float>(stomp.getHeight()) * scale_ }));
     layoutSilkscreen();
+    prefetchPictures();
+}
+
+void EffectSkeuoComponent::parentHierarchyChanged()
+{
+    TalsenComponent::parentHierarchyChanged();
+    // A strip lays its pedals out before it puts them on.
+    prefetchPictures();
+}
+
+void EffectSkeuoComponent::prefetchPictures() const
+{
+    // Only what is about to be painted: the strips and views that are hidden decode nothing.
+    if (layout_ == nullptr || !shows_in_a_window(*this))
+        return;
+    // Side by side on the picture cache's workers while the rest of the window is laid out; the
+    // paint that follows finds them decoded, or waits for them.
+    LazyImage::prefetch(background_.getImage());
+    if (!isAmp_ || detail_) {
+        for (const juce::Image* picture : { &layout_->indicatorOffImage, &layout_->indicatorOnImage })
+            LazyImage::prefetch(*picture);
+    }
+    if (!isAmp_ && !isEmpty()) {
+        for (const juce::Image* picture : { &layout_->stompOffImage, &layout_->stompOnImage })
+            LazyImage::prefetch(*picture);
+    }
+    if (knobLayout_.isVisible())
+        for (const auto& knob : knobs_)
+            knob->prefetchPictures();
 }
 
 void EffectSkeuoComponent::layoutKnobs()

@@ -106,6 +106,7 @@ public:
     const TalsenComponent& getBypassOverlay() const { return bypassOverlay_; }
 
     void resized() override;
+    void parentHierarchyChanged() override;
 
 private:
     void setupFromNode(const model::NodeModel& node, NodeObject& nodeObject);
@@ -119,6 +120,8 @@ private:
     void layoutKnobs();
     void layoutSilkscreen();
     void followBypass();
+    // Starts decoding the pictures the component is about to paint, when it shows.
+    void prefetchPictures() const;
     // The layout rectangle `bounds` (points of the 1x picture) in component pixels, rounded outwards.
     juce::Rectangle<int> scaledArea(juce::Rectangle<float> bounds) const;
 

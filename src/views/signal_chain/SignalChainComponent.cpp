@@ -140,13 +140,17 @@ void SignalChainComponent::resized()
     if (!ampIndex)
         return;
     for (std::size_t i = 0; i < effects.size(); ++i) {
-        addAndMakeVisible(*effects[i]);
         if (i < *ampIndex)
             ++preCount;
         else if (i > *ampIndex)
             ++postCount;
     }
+    // Laid out while off the strip, then put on it: every move of a showing component (each pedal
+    // and each of its knobs) asks the X server about the window, so laying them out on the strip
+    // cost a round trip for every one of their dozens of parts.
     performLayout();
+    for (const auto& pedal : effects)
+        addAndMakeVisible(*pedal);
 }
 
 void SignalChainComponent::onPedalClicked(const NodeState& state)
