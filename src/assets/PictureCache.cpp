@@ -175,6 +175,14 @@ bool PictureCache::holds(const juce::ImagePixelData* handle) const
     return found != entries_.end() && !found->second.decoding;
 }
 
+std::size_t PictureCache::pending() const
+{
+    std::lock_guard lock(mutex_);
+    const auto decoding = std::count_if(
+        entries_.begin(), entries_.end(), [](const auto& entry) { return entry.second.decoding; });
+    return jobs_.size() + static_cast<std::size_t>(decoding);
+}
+
 PictureCache::Counts PictureCache::counts() const
 {
     std::lock_guard lock(mutex_);

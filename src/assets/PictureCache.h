@@ -73,6 +73,8 @@ public:
     // The bytes of pixels held now.
     std::size_t bytesHeld() const;
     bool holds(const juce::ImagePixelData* handle) const;
+    // Pictures queued for the workers or decoding now.
+    std::size_t pending() const;
     Counts counts() const;
     // Evicts down to the budget now (message thread).
     void trim();

@@ -228,6 +228,19 @@ TEST_F(SkeuoComponent, EveryUnitDrawsItsKnobsWhereverItIsShown)
     }
 }
 
+TEST_F(SkeuoComponent, OutsideAWindowNothingIsDecoded)
+{
+    // Pictures of its own, so nothing another test decoded counts.
+    const Resources resources;
+    const ZELTExtensionManager layouts(resources, [this] { return family; });
+    for (const bool detail : { false, true }) {
+        Unit amp(layouts, "ZELT_Cadence", "amp", detail);
+        Unit plate(layouts, "ZELT_SteelPlate", "reverb", detail);
+        EXPECT_EQ(resources.pictureCache().pending(), 0u) << (detail ? "detail" : "strip");
+        EXPECT_EQ(resources.pictureCache().counts().decodes, 0u) << (detail ? "detail" : "strip");
+    }
+}
+
 TEST_F(SkeuoComponent, EmptySlotIsThePlaceholderPedalTitledWithItsSlot)
 {
     qoru::testing::LogCapture log;
