@@ -3,7 +3,7 @@
 // paint probe inside it), every figure printed as a ratio to its goal (at most 1, or below 1 for a
 // strict goal, meets it):
 //   - time from the start to the main window's first paint (goal < 1 s);
-//   - CPU and wake-ups (voluntary and involuntary context switches) of every thread over the idle
+//   - CPU and wake-ups (voluntary context switches: sleeps ended) of every thread over the idle
 //     seconds (default 20) with no amplifier, connected to an unpaced Brantor VX50 and connected to a
 //     paced one (one report per millisecond each way, like USB full speed). Beside the editor, on an
 //     X server of its own, a bare window of the same framework build is measured over the same
@@ -291,9 +291,10 @@ std::map<int, ThreadTimes> thread_times(pid_t pid)
         if (f.size() > 12)
             times.cpuSeconds = (std::stod(f[11]) + std::stod(f[12])) / tick;
         std::ifstream status(entry.path() / "status");
+        // A wake-up is a sleep ended: a voluntary switch. Involuntary ones are the machine's other
+        // work taking the core away, however idle the thread is.
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0
-                || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 times.switches += std::stoull(line.substr(line.find(':') + 1));
         threads[tid] = times;
     }
