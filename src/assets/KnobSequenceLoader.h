@@ -18,8 +18,9 @@ class Resources;
 // same knob at successive rotations, and the mapping from a knob's normalised travel to a frame.
 //
 // The frames are the registry's shared pictures: their sizes come from the pictures' headers, and
-// each frame's pixels are decoded the first time it is drawn, then kept. Afterwards it is only read
-// (message thread), and a travel lookup neither decodes nor allocates. Holds its pictures; movable.
+// each frame's pixels are decoded when it is drawn and kept in the registry's picture cache.
+// Afterwards it is only read (message thread), and a travel lookup neither decodes nor allocates.
+// Holds its pictures; movable.
 class KnobSequenceLoader {
 public:
     using ImageIndex = std::int32_t;

@@ -30,7 +30,8 @@ template <typename Map> void merge_map(Map& target, const Map& source)
 // The module layouts of every amplifier family, read once from the layout file "ZELT_extender.json":
 // for each family a map from module id (a DSP unit id) to a finished SkeuoLayout whose pictures
 // are set and whose knob frame sequence is resolved. The pictures are the registry's shared ones:
-// their pixels are decoded when a module is first drawn, not while the manager is built.
+// their pixels are decoded when a module is drawn (and kept within the registry's picture cache),
+// not while the manager is built.
 //
 // Built on the message thread and only read afterwards; `modelFor` follows the current family,
 // which the owner supplies as a callback (the application's device state) so this layer needs
