@@ -1,4 +1,10 @@
-# Settings shared by the project's own targets, carried on INTERFACE targets rather than global flags.
+# Settings shared by the project's own targets, carried on INTERFACE targets rather than global flags,
+# but for the one below.
+
+# Disk: every program of the tree keeps its debug information compressed and packs its relative
+# relocations (a sanitizer build's programs carry millions). A full tree takes far less space; the
+# debuggers read both, and the compiles (and what ccache holds of them) stay as they are.
+add_link_options(-gz LINKER:-z,pack-relative-relocs)
 
 add_library(vael_warnings INTERFACE)
 add_library(vael::warnings ALIAS vael_warnings)
