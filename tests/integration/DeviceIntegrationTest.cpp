@@ -18,6 +18,7 @@
 #include "support/Deadlines.h"
 #include "support/DocumentBypass.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -67,6 +68,7 @@ constexpr int kModalStatus = 113;
 constexpr int kWriteSlot = 55;
 constexpr int kLoadSlot = 33;
 constexpr int kSetParameter = 34;
+constexpr int kUnsupported = 200;
 
 DeviceSpecificModel specificModelOf(AmpModel model)
 {
@@ -648,17 +650,42 @@ TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
     connectAndSync(AmpModel::BrantorVX25, amp);
     const auto path = tempFile("amp.backup");
     ASSERT_NO_FATAL_FAILURE(backupTo(path));
+    std::ostringstream backup;
+    backup << std::ifstream(path, std::ios::binary).rdbuf();
+    // The restore reads the backup through a pipe, so it waits at the file until the test hands the
+    // backup over: the restore's commands stay at fixed points however the threads are scheduled.
+    const auto pipe = tempFile("amp.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    // The first write holds the editor's writing thread until the amplifier has sent a report of its
+    // own after that write's answer, so the report arrives amid the restore's writes. The amplifier
+    // records what it sends before its observer hears of it, so the report does not wait for the hold.
+    std::atomic<bool> firstWrite { false };
+    amp.amp->observeExchange([&firstWrite, sim = amp.amp.get()](const NormalModeAmp::Exchange& exchange) {
+        if (!exchange.toAmp || exchange.kind != kWriteSlot || firstWrite.exchange(true))
+            return;
+        eventually([sim] {
+            const auto sent = sim->transcript();
+            return std::any_of(sent.begin(), sent.end(), [](const NormalModeAmp::Exchange& report) {
+                return !report.toAmp && report.responseType == ::UNSOLICITED && report.kind == kUnsupported;
+            });
+        });
+    });
     std::atomic<int> refusals { 0 };
     facade()->observable().subscribeUnsupportedMessage(&refusals, [&](int) { ++refusals; });
     BackupStates restore(facade());
-    facade()->restore(path);
-    // No such slot: refused. Queued while the restore thread still reads the file, so it goes out
-    // among the restore's commands.
+    facade()->restore(pipe);
+    // No such slot: refused. It goes out after the restore's beginning and before its writes.
+    const auto loads = countOf(amp.amp->receivedKinds(), kLoadSlot);
     facade()->loadPreset(AmpIndex(99));
-    ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kWriteSlot) >= 1; }));
-    amp.amp->reportUnsupported(::INVALID_PARAM);
+    EXPECT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kLoadSlot) > loads; }));
+    // So the next load is the reload after the writes.
     amp.amp->refuseNext(kLoadSlot);
+    std::ofstream(pipe, std::ios::binary) << backup.str();
+    EXPECT_TRUE(eventually([&] { return firstWrite.load(); }));
+    amp.amp->reportUnsupported(::INVALID_PARAM);
     const auto done = restore.final();
+    amp.amp->observeExchange(nullptr);
     facade()->observable().unsubscribe(&refusals);
     EXPECT_EQ(refusals.load(), 3);
     EXPECT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
