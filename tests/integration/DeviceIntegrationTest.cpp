@@ -18,6 +18,7 @@
 #include "support/Deadlines.h"
 #include "support/DocumentBypass.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,25 @@ DeviceSpecificModel specificModelOf(AmpModel model)
         return DeviceSpecificModel::DravikVX25;
     }
     return DeviceSpecificModel::Unrecognized;
+}
+
+/// Writes `bytes` into the named pipe once a reader has opened it (waiting for one with eventually's
+/// deadline, not for ever), then closes it; false when no reader came or a write failed.
+bool handOverThroughPipe(const std::string& pipe, const std::string& bytes)
+{
+    int fd = -1;
+    // Opening the writing end without blocking fails until a reader has the pipe open.
+    if (!eventually([&] { return (fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; }))
+        return false;
+    bool written = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        written = n > 0;
+        if (written)
+            done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return written;
 }
 
 std::size_t countOf(const std::vector<int>& kinds, int kind)
@@ -681,7 +701,7 @@ TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
     EXPECT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kLoadSlot) > loads; }));
     // So the next load is the reload after the writes.
     amp.amp->refuseNext(kLoadSlot);
-    std::ofstream(pipe, std::ios::binary) << backup.str();
+    EXPECT_TRUE(handOverThroughPipe(pipe, backup.str()));
     EXPECT_TRUE(eventually([&] { return firstWrite.load(); }));
     amp.amp->reportUnsupported(::INVALID_PARAM);
     const auto done = restore.final();

@@ -3,6 +3,7 @@
 
 #include "hid/SimHidPeer.h"
 #include "link/ChunkReassembler.h"
+#include "link/ChunkType.h"
 #include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace qoru::test {
@@ -35,10 +37,12 @@ private:
 
 /// Sends `rounds` loopback messages of varied sizes with `send` on this thread while a second thread
 /// repeats `pass` (one receive pass over the link) and collects the echoes: each must come back whole
-/// before the next is sent. `afterRound`, when given, runs after each echo with the round's index.
+/// before the next is sent. `afterRound`, when given, runs after each echo with the round's index;
+/// `other`, when given, gets every other message received (null for one that did not parse).
 void echoRounds(VXMessageManager& link, std::size_t rounds,
     const std::function<bool(std::unique_ptr<TalsenMessageVX>)>& send, const std::function<void()>& pass,
-    const std::function<void(std::size_t)>& afterRound = {})
+    const std::function<void(std::size_t)>& afterRound = {},
+    const std::function<void(const TalsenMessageVX*)>& other = {})
 {
     std::mutex mutex;
     std::condition_variable echoed;
@@ -55,6 +59,8 @@ void echoRounds(VXMessageManager& link, std::size_t rounds,
                 std::lock_guard lock(mutex);
                 received.push_back(message->loopbacktest().data());
                 echoed.notify_all();
+            } else if (other) {
+                other(message.get());
             }
         }
     });
@@ -174,6 +180,86 @@ TEST(LinkThreads, CommandWritesAndHeartbeatsNeverInterleave)
     std::lock_guard lock(peer->mutex);
     EXPECT_EQ(peer->broken, 0);
     EXPECT_GT(peer->heartbeats, 0) << "the receive thread's heartbeats ran alongside";
+    sim::SimHidRegistry::instance().reset();
+}
+
+/// Echoes the loopback tests it reassembles from what the link writes. At the first chunk of each
+/// message of several chunks, it sends a preset of several reports of its own and holds the writing
+/// thread until the receiving side has that preset (at most 10 s), so the preset arrives while the
+/// link is in the middle of writing a message.
+class InterruptingEchoPeer : public sim::SimHidPeer {
+public:
+    int onWrite(sim::SimHidDevice& device, std::span<const std::uint8_t> report) override
+    {
+        if (report.size() != 64 || !reassembler.accept(report.subspan(1))) {
+            ++broken;
+        } else if (auto bytes = reassembler.takeMessage()) {
+            for (const auto& reply : reportsFor(*bytes))
+                device.pushInputReport(reply);
+        } else if (report[1] == static_cast<std::uint8_t>(ChunkType::MessageBegin)) {
+            ++interrupted;
+            const int before = ownReceived;
+            for (const auto& own : reportsFor(serialise(ownReport())))
+                device.pushInputReport(own);
+            if (eventually([&] { return ownReceived > before; }))
+                ++heldUntilReceived;
+        }
+        return static_cast<int>(report.size());
+    }
+
+    static TalsenMessageVX ownReport()
+    {
+        TalsenMessageVX message;
+        message.set_responsetype(UNSOLICITED);
+        message.mutable_presetjsonmessage()->set_data(std::string(500, 'p'));
+        message.mutable_presetjsonmessage()->set_slotindex(1);
+        return message;
+    }
+
+    std::atomic<int> ownReceived { 0 };
+    std::atomic<int> wrongReports { 0 };
+    // The writing thread's; read once the rounds are over.
+    int interrupted = 0;
+    int heldUntilReceived = 0;
+    int broken = 0;
+
+private:
+    ChunkReassembler reassembler;
+};
+
+// The amplifier's own reports keep arriving while the command thread is in the middle of writing a
+// message of several chunks: the receive thread reads and reassembles them meanwhile, and neither
+// they nor the echo that answers the message lose a chunk.
+TEST(LinkThreads, ReportsArrivingAmidACommandsChunksArriveWhole)
+{
+    sim::SimHidRegistry::instance().reset();
+    const auto peer = std::make_shared<InterruptingEchoPeer>();
+    sim::SimHidRegistry::instance().attach(
+        { maker_vendor_id(), 0x46, L"Brantor VX40s", L"", L"", "", 0 }, peer);
+    VXMessageManager link;
+    ASSERT_TRUE(link.openDevice({ 8, 0x46 }));
+
+    const auto expected = InterruptingEchoPeer::ownReport().presetjsonmessage().data();
+    echoRounds(
+        link, 10, [&](auto message) { return link.writeMessage(std::move(message)); },
+        [&] {
+            link.awaitInput(std::chrono::milliseconds(20));
+            link.serviceMessages();
+        },
+        {},
+        [&](const TalsenMessageVX* message) {
+            if (!message || message->presetjsonmessage().data() != expected)
+                ++peer->wrongReports;
+            ++peer->ownReceived;
+        });
+
+    EXPECT_TRUE(link.closeDevice());
+    EXPECT_GT(peer->interrupted, 0);
+    EXPECT_EQ(peer->heldUntilReceived, peer->interrupted)
+        << "a report sent amid a command's chunks waited for the command";
+    EXPECT_EQ(peer->ownReceived.load(), peer->interrupted);
+    EXPECT_EQ(peer->wrongReports.load(), 0);
+    EXPECT_EQ(peer->broken, 0);
     sim::SimHidRegistry::instance().reset();
 }
 
