@@ -6,6 +6,7 @@
 
 #include "JucePrinters.h"
 #include "ListTestSupport.h"
+#include "support/KeyStroke.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -53,16 +54,17 @@ public:
 
 // --- Keys -------------------------------------------------------------------------------------
 
-const juce::KeyPress up { juce::KeyPress::upKey };
-const juce::KeyPress down { juce::KeyPress::downKey };
-const juce::KeyPress shiftUp { juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0 };
-const juce::KeyPress enter { juce::KeyPress::returnKey };
-const juce::KeyPress pageDown { juce::KeyPress::pageDownKey };
+using qoru::test::KeyStroke;
+const KeyStroke up { juce::KeyPress::upKey };
+const KeyStroke down { juce::KeyPress::downKey };
+const KeyStroke shiftUp { juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier };
+const KeyStroke enter { juce::KeyPress::returnKey };
+const KeyStroke pageDown { juce::KeyPress::pageDownKey };
 
 struct KeyCase {
     std::string name;
     juce::SparseSet<int> start;
-    juce::KeyPress key;
+    KeyStroke key;
     std::string announced;
     std::string shown;
     bool consumed = false;
@@ -85,7 +87,7 @@ TEST_P(ListViewKeys, MoveTheSelectionAsTheKeySaysAndReportWhetherTheyTookIt)
     c.setUp(shown.list, model);
     ModelTrace trace(model);
 
-    EXPECT_EQ(shown.list.keyPressed(c.key), c.consumed);
+    EXPECT_EQ(shown.list.keyPressed(c.key.press()), c.consumed);
     EXPECT_EQ(trace.text, c.announced);
     EXPECT_EQ(shown.shown(), c.shown);
     EXPECT_EQ(rows_text(model.selection()), c.shown);
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(ListView, ListViewKeys,
             "changed{1}:user:key single1:user:key", "{1}" },
         KeyCase { "AnInterceptorTakesTheKeyFirst", only(1), down, "", "{1}", true,
             [](ListView& list, TextRows&) {
-                list.interceptKeyPress = [](const juce::KeyPress& key) { return key == down; };
+                list.interceptKeyPress = [](const juce::KeyPress& key) { return key == down.press(); };
             } },
         KeyCase { "AnEmptiedInterceptorTakesNothing", only(1), down, "changed{2}:user:key single2:user:key",
             "{2}", false, [](ListView& list, TextRows&) { list.interceptKeyPress = nullptr; } },
@@ -128,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(ListView, ListViewKeys,
 TEST(ListView, KeysWithoutAModelSelectNothing)
 {
     ShownList shown;
-    EXPECT_FALSE(shown.list.keyPressed(up));
-    EXPECT_FALSE(shown.list.keyPressed(down));
-    EXPECT_FALSE(shown.list.keyPressed(enter));
+    EXPECT_FALSE(shown.list.keyPressed(up.press()));
+    EXPECT_FALSE(shown.list.keyPressed(down.press()));
+    EXPECT_FALSE(shown.list.keyPressed(enter.press()));
     EXPECT_EQ(shown.shown(), "{}");
 }
 
@@ -139,7 +141,7 @@ TEST(ListView, TheKeyboardFlagIsLoweredAfterAKeySelection)
     TextRows model(5);
     ShownList shown;
     shown.list.setViewModel(&model);
-    shown.list.keyPressed(down);
+    shown.list.keyPressed(down.press());
     ModelTrace trace(model);
     model.selectSingleRow(3, false);
     EXPECT_EQ(trace.text, "changed{3}:model single3:model");

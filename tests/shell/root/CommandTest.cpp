@@ -6,6 +6,7 @@
 
 #include "shell/root/CommandTable.h"
 #include "shell/root/MenuBar.h"
+#include "support/KeyStroke.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST_F(RootCommands, AboutOpensOneWindowCentredOnTheRootAndForgetsItWhenClosed)
 
 struct ShortcutCase {
     const char* name;
-    juce::KeyPress key;
+    qoru::test::KeyStroke key;
     int command;
 };
 
@@ -234,29 +235,27 @@ class RootShortcuts : public testing::RootBench, public ::testing::WithParamInte
 TEST_P(RootShortcuts, AreRegisteredWithTheCommandManager)
 {
     auto* keys = app->appCommandManager().getKeyMappings();
-    EXPECT_EQ(keys->findCommandForKeyPress(GetParam().key), GetParam().command);
+    EXPECT_EQ(keys->findCommandForKeyPress(GetParam().key.press()), GetParam().command);
 }
 
 constexpr auto command = juce::ModifierKeys::commandModifier;
 constexpr auto commandShift = juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier;
 
 INSTANTIATE_TEST_SUITE_P(Keys, RootShortcuts,
-    ::testing::Values(ShortcutCase { "Save", juce::KeyPress('s', command, 0), C::savePreset },
-        ShortcutCase {
-            "ClearWithDelete", juce::KeyPress(juce::KeyPress::deleteKey, command, 0), C::clearPreset },
-        ShortcutCase {
-            "ClearWithBackspace", juce::KeyPress(juce::KeyPress::backspaceKey, command, 0), C::clearPreset },
-        ShortcutCase { "Rename", juce::KeyPress('r', command, 0), C::renamePreset },
-        ShortcutCase { "New", juce::KeyPress('n', command, 0), C::newPreset },
-        ShortcutCase { "Copy", juce::KeyPress('c', command, 0), C::copyPreset },
-        ShortcutCase { "Paste", juce::KeyPress('v', command, 0), C::pastePreset },
-        ShortcutCase { "Duplicate", juce::KeyPress('s', commandShift, 0), C::duplicatePreset },
-        ShortcutCase { "Undo", juce::KeyPress('z', command, 0), C::undo },
-        ShortcutCase { "Redo", juce::KeyPress('z', commandShift, 0), C::redo },
-        ShortcutCase { "Quit", juce::KeyPress('q', command, 0), C::quit },
+    ::testing::Values(ShortcutCase { "Save", { 's', command }, C::savePreset },
+        ShortcutCase { "ClearWithDelete", { juce::KeyPress::deleteKey, command }, C::clearPreset },
+        ShortcutCase { "ClearWithBackspace", { juce::KeyPress::backspaceKey, command }, C::clearPreset },
+        ShortcutCase { "Rename", { 'r', command }, C::renamePreset },
+        ShortcutCase { "New", { 'n', command }, C::newPreset },
+        ShortcutCase { "Copy", { 'c', command }, C::copyPreset },
+        ShortcutCase { "Paste", { 'v', command }, C::pastePreset },
+        ShortcutCase { "Duplicate", { 's', commandShift }, C::duplicatePreset },
+        ShortcutCase { "Undo", { 'z', command }, C::undo },
+        ShortcutCase { "Redo", { 'z', commandShift }, C::redo },
+        ShortcutCase { "Quit", { 'q', command }, C::quit },
         // Without the command modifier the letters stay the list's and the text fields'.
-        ShortcutCase { "PlainLetter", juce::KeyPress('s'), 0 },
-        ShortcutCase { "PlainDelete", juce::KeyPress(juce::KeyPress::deleteKey), 0 }),
+        ShortcutCase { "PlainLetter", { 's' }, 0 },
+        ShortcutCase { "PlainDelete", { juce::KeyPress::deleteKey }, 0 }),
     [](const ::testing::TestParamInfo<ShortcutCase>& param) { return std::string(param.param.name); });
 
 // --- Menus ---
