@@ -80,9 +80,9 @@ Envelope clearedSlot(int slot, ResponseType responseType)
     return message;
 }
 
-Envelope presetSaved(const std::string& name, int slot)
+Envelope presetSaved(const std::string& name, int slot, ResponseType responseType = IS_LAST_ACK)
 {
-    auto message = envelope(IS_LAST_ACK);
+    auto message = envelope(responseType);
     message->mutable_presetsavedstatus()->set_name(name);
     message->mutable_presetsavedstatus()->set_slot(toWire(slot));
     return message;
@@ -176,6 +176,13 @@ std::vector<Report> oversizedReports()
 std::size_t phaseIndex(int beginContext)
 {
     return static_cast<std::size_t>(beginContext / 2);
+}
+
+Envelope displayedSlot(int slot, ResponseType responseType)
+{
+    auto message = envelope(responseType);
+    message->mutable_currentdisplayedpresetindexstatus()->set_currentdisplayedpresetindex(toWire(slot));
+    return message;
 }
 
 } // namespace
@@ -339,10 +346,14 @@ bool NormalModeAmp::turnKnob(const std::string& nodeId, const std::string& param
 
 void NormalModeAmp::loadPresetFromPanel(int slot)
 {
-    report([&] {
+    std::vector<Exchange> records;
+    {
+        std::lock_guard lock(mutex_);
         loadLocked(slot);
-        return loadedSlot(slot, UNSOLICITED);
-    });
+        sendLocked(loadedReportsLocked(slot, UNSOLICITED), Clock::now());
+        records = takePendingRecordsLocked();
+    }
+    notifyObserver(std::move(records));
 }
 
 void NormalModeAmp::displayPresetFromPanel(int slot)
@@ -659,15 +670,15 @@ NormalModeAmp::Reply NormalModeAmp::handleLocked(const TalsenMessageVX& message)
             last = unsupported(INVALID_PARAM);
             break;
         }
-        setDirtyLocked(false, reply);
-        loadLocked(slot);
-        last = loadedSlot(slot, IS_LAST_ACK);
-        break;
+        loadAndReportLocked(slot, reply);
+        endWithLastReport(reply);
+        return reply;
     }
     case TalsenMessageVX::kAuditionPreset:
+        // An audition stores nothing, so it has no edits: the flag is reported when it changes.
+        setDirtyLocked(false, reply);
         current_ = message.auditionpreset().presetdata();
         auditioning_ = true;
-        dirty_ = false;
         last->mutable_auditionpresetstatus()->set_presetdata(current_);
         break;
     case TalsenMessageVX::kExitAuditionPreset:
@@ -675,10 +686,7 @@ NormalModeAmp::Reply NormalModeAmp::handleLocked(const TalsenMessageVX& message)
         last->mutable_exitauditionpresetstatus()->set_issuccess(true);
         break;
     case TalsenMessageVX::kSaveCurrentPreset:
-        bank_.set(currentSlot_, current_);
-        setDirtyLocked(false, reply);
-        last = presetSaved(SimPresetBank::nameOf(current_), currentSlot_);
-        break;
+        return handleSaveLocked(currentSlot_, current_, SimPresetBank::nameOf(current_));
     case TalsenMessageVX::kSaveCurrentPresetTo: {
         const auto& save = message.savecurrentpresetto();
         const int slot = save.presetslot() - 1;
@@ -687,12 +695,7 @@ NormalModeAmp::Reply NormalModeAmp::handleLocked(const TalsenMessageVX& message)
             last = unsupported(INVALID_PARAM);
             break;
         }
-        // The slot takes the working copy under the new name; the working copy keeps its own name.
-        bank_.set(slot, std::move(*named));
-        if (slot == currentSlot_)
-            setDirtyLocked(false, reply);
-        last = presetSaved(save.presetname(), slot);
-        break;
+        return handleSaveLocked(slot, std::move(*named), save.presetname());
     }
     case TalsenMessageVX::kSavePresetAs:
         return handleWriteSlotLocked(message.savepresetas());
@@ -722,7 +725,7 @@ NormalModeAmp::Reply NormalModeAmp::handleLocked(const TalsenMessageVX& message)
         bank_.shift(from, to);
         last->mutable_shiftpresetstatus()->set_indextoshiftfrom(toWire(from));
         last->mutable_shiftpresetstatus()->set_indextoshiftto(toWire(to));
-        break;
+        return handleMoveLocked(SimPresetBank::slotAfterShift(currentSlot_, from, to), std::move(last));
     }
     case TalsenMessageVX::kSwapPreset: {
         const int a = message.swappreset().indexa() - 1;
@@ -734,7 +737,7 @@ NormalModeAmp::Reply NormalModeAmp::handleLocked(const TalsenMessageVX& message)
         bank_.swap(a, b);
         last->mutable_swappresetstatus()->set_indexa(toWire(a));
         last->mutable_swappresetstatus()->set_indexb(toWire(b));
-        break;
+        return handleMoveLocked(SimPresetBank::slotAfterSwap(currentSlot_, a, b), std::move(last));
     }
     default:
         last = unsupported(UNSUPPORTED);
@@ -834,10 +837,50 @@ NormalModeAmp::Reply NormalModeAmp::handleWriteSlotLocked(const SavePresetAs& me
         return reply;
     }
     reply.reports.push_back(newPresetSaved(bank_.at(slot), slot, NOT_LAST_ACK));
-    setDirtyLocked(false, reply);
-    loadLocked(slot);
-    reply.reports.push_back(loadedSlot(slot, NOT_LAST_ACK));
+    loadAndReportLocked(slot, reply);
     reply.last = newPresetSaved(bank_.at(slot), slot, IS_LAST_ACK);
+    return reply;
+}
+
+NormalModeAmp::Reply NormalModeAmp::handleSaveLocked(int slot, std::string document, const std::string& name)
+{
+    Reply reply;
+    bank_.set(slot, document);
+    if (auditioning_ && options_.auditionEndsWhenSaved) {
+        // The auditioned preset is that slot's preset now, and the amplifier plays it from there.
+        reply.reports.push_back(presetSaved(name, slot, NOT_LAST_ACK));
+        loadAndReportLocked(slot, reply);
+        reply.last = presetSaved(name, slot);
+        return reply;
+    }
+    // Stored into its own slot, the working copy is what the slot now holds, under the name it was
+    // stored under: a later plain save stores that name again.
+    if (slot == currentSlot_) {
+        current_ = std::move(document);
+        setDirtyLocked(false, reply);
+    }
+    reply.last = presetSaved(name, slot);
+    return reply;
+}
+
+NormalModeAmp::Reply NormalModeAmp::handleMoveLocked(int movedSlot, Envelope status)
+{
+    Reply reply;
+    // The loaded preset keeps playing, edits included, from wherever the move took it.
+    const bool moved = movedSlot != currentSlot_;
+    currentSlot_ = movedSlot;
+    if (!moved || options_.movedSlotReport == NormalModeAmpOptions::MovedSlotReport::None) {
+        reply.last = std::move(status);
+        return reply;
+    }
+    status->set_responsetype(NOT_LAST_ACK);
+    reply.reports.push_back(std::move(status));
+    if (options_.movedSlotReport == NormalModeAmpOptions::MovedSlotReport::DisplayedSlot) {
+        reply.last = displayedSlot(currentSlot_, IS_LAST_ACK);
+        return reply;
+    }
+    loadAndReportLocked(currentSlot_, reply);
+    endWithLastReport(reply);
     return reply;
 }
 
@@ -856,9 +899,7 @@ NormalModeAmp::Reply NormalModeAmp::handleClearSlotLocked(const ClearPreset& mes
         loadLocked(slot);
     } else if (message.isloadpreset()) {
         reply.reports.push_back(clearedSlot(slot, NOT_LAST_ACK));
-        setDirtyLocked(false, reply);
-        loadLocked(slot);
-        reply.reports.push_back(loadedSlot(slot, NOT_LAST_ACK));
+        loadAndReportLocked(slot, reply);
     }
     reply.last = clearedSlot(slot, IS_LAST_ACK);
     return reply;
@@ -900,6 +941,36 @@ void NormalModeAmp::loadLocked(int slot)
     currentSlot_ = slot;
     dirty_ = false;
     auditioning_ = false;
+}
+
+void NormalModeAmp::loadAndReportLocked(int slot, Reply& reply)
+{
+    setDirtyLocked(false, reply);
+    loadLocked(slot);
+    for (auto& loaded : loadedReportsLocked(slot, NOT_LAST_ACK))
+        reply.reports.push_back(std::move(loaded));
+}
+
+void NormalModeAmp::endWithLastReport(Reply& reply)
+{
+    reply.last = std::move(reply.reports.back());
+    reply.reports.pop_back();
+    reply.last->set_responsetype(IS_LAST_ACK);
+}
+
+std::vector<Envelope> NormalModeAmp::loadedReportsLocked(int slot, ResponseType responseType) const
+{
+    std::vector<Envelope> reports;
+    reports.push_back(loadedSlot(slot, responseType));
+    if (options_.bypassStatesWithLoad) {
+        auto states = envelope(responseType);
+        auto* status = states->mutable_currentloadedpresetindexbypassstatus();
+        status->set_currentloadedpresetindex(toWire(slot));
+        for (const bool bypassed : SimPresetBank::bypassBitsOf(current_))
+            status->add_bypassstatus(bypassed);
+        reports.push_back(std::move(states));
+    }
+    return reports;
 }
 
 Envelope NormalModeAmp::currentPresetStatusLocked(ResponseType responseType) const

@@ -36,6 +36,25 @@ struct NormalModeAmpOptions {
     /// Keep every exchange for transcript(); a long benchmark turns it off (the observer and the
     /// received kinds are kept either way).
     bool keepTranscript = true;
+
+    // What the amplifier does where the wire messages leave it open. The defaults are one
+    // plausible amplifier; tests run the editor against the others as well, so that it relies on
+    // none of them.
+
+    /// How the amplifier tells of its new loaded slot after a shift or a swap that moved its loaded
+    /// preset (its loaded slot always follows the preset, working copy and edited flag included).
+    enum class MovedSlotReport {
+        None, ///< it does not: the editor has to follow the preset itself
+        DisplayedSlot, ///< 47 with the new slot, after the shift's or swap's status
+        LoadedSlot, ///< it reloads the preset from its new slot (unsaved edits go): [38] 37
+    };
+    MovedSlotReport movedSlotReport = MovedSlotReport::DisplayedSlot;
+    /// Every load of a slot (33, a write or clear that loads, the front panel) reports the loaded
+    /// preset's bypass states (46) after the loaded slot (37).
+    bool bypassStatesWithLoad = true;
+    /// A save of the auditioned working copy (53, 54) ends the audition: the slot saved into becomes
+    /// the loaded slot, reported (37) after the save's status. Without it the audition goes on.
+    bool auditionEndsWhenSaved = true;
 };
 
 /// A simulated amplifier in normal mode, behind a SimHidDevice (plug it in with SimAmp::plug). It
@@ -59,21 +78,30 @@ struct NormalModeAmpOptions {
 ///   106 / 108 / 202    -> 107 gain / 109 quick-access slots / 203 connected
 ///    34 set parameter  -> [38 edited] 35 echoing node, parameter and value
 ///    39 replace node   -> [38 edited] 40 node and unit; the node gets the unit's default values
-///    33 load slot      -> [38 not edited] 37 the slot
-///    58 audition       -> 59 the document;  60 exit audition -> 61 success (the working copy stays
-///                         the auditioned preset, as the editor's model keeps it)
-///    53 save           -> [38 not edited] 50 name and slot of the working copy
-///    54 save to slot   -> [38 not edited, when it is the current slot] 50 name and slot
-///    55 write slot     -> 56 document and slot; with isLoadPreset: 56, 37, then 56 again as the last
-///                         acknowledgement (see below)
+///    33 load slot      -> [38 not edited] 37 the slot [46 its bypass states]
+///    58 audition       -> [38 not edited] 59 the document;  60 exit audition -> 61 success (the
+///                         working copy stays the auditioned preset, as the editor's model keeps it)
+///    53 save           -> [38 not edited] 50 name and slot of the working copy; an auditioned
+///                         working copy: see auditionEndsWhenSaved
+///    54 save to slot   -> [38 not edited, when it is the current slot] 50 name and slot; saved into
+///                         the current slot, the working copy takes the name (it is that slot's
+///                         preset, stored under it); an auditioned working copy: see
+///                         auditionEndsWhenSaved (50, [38], 37 [46], then 50 again)
+///    55 write slot     -> 56 document and slot; with isLoadPreset: 56, 37 [46], then 56 again as the
+///                         last acknowledgement (see below). Without it the working copy stays what
+///                         it was, also when the slot written is its own: the editor loads it after.
 ///    51 clear slot     -> [38 not edited, when it is the current slot] 52 the slot; with
-///                         isLoadPreset for another slot than the current one: 52, 37, then 52
+///                         isLoadPreset for another slot than the current one: 52, 37 [46], then 52
 ///                         again
-///    41 shift / 43 swap -> 42 / 44 echoing the two slots. The current slot number does not change,
-///                         exactly as the editor's model keeps it.
+///    41 shift / 43 swap -> 42 / 44 echoing the two slots. The loaded slot follows the loaded preset;
+///                         when its number changed, the shift's or swap's status goes first and the
+///                         report of movedSlotReport (47, or [38] 37 [46]) is the last acknowledgement
+///                         (its slot counts after the move, so it must not come before the status).
 ///   201 heartbeat      -> nothing
 ///   anything else      -> 200 UNSUPPORTED
-/// [38 ...] is a PresetEditedStatus NOT_LAST_ACK report, sent only when the edited flag changes.
+/// [38 ...] is a PresetEditedStatus NOT_LAST_ACK report, sent only when the edited flag changes;
+/// [46 ...] a CurrentLoadedPresetIndexBypassStatus with a bit for every node but the amplifier, sent
+/// with bypassStatesWithLoad.
 ///
 /// The three commands the editor reads no answer of its own for:
 ///    57 rename slot    -> 56 with the renamed document and its slot: the editor's model stores the
@@ -136,7 +164,7 @@ public:
     /// A knob turned on the amplifier: the working copy takes the value; 36, then 38 when the edited
     /// flag changes. False (nothing sent) when the working copy has no such node.
     bool turnKnob(const std::string& nodeId, const std::string& parameterId, ParameterValue value);
-    /// A slot loaded on the front panel: the working copy becomes the slot's preset; 37.
+    /// A slot loaded on the front panel: the working copy becomes the slot's preset; 37 [46].
     void loadPresetFromPanel(int slot);
     /// A slot shown on the front panel without loading it: 47.
     void displayPresetFromPanel(int slot);
@@ -216,11 +244,21 @@ private:
     Reply handleWriteSlotLocked(const SavePresetAs& message);
     Reply handleClearSlotLocked(const ClearPreset& message);
     Reply handleQaSlotsLocked(const QASlotsSet& message);
+    /// Stores `document` (the working copy under `name`) into `slot`: 53 and 54.
+    Reply handleSaveLocked(int slot, std::string document, const std::string& name);
+    /// After a shift or swap whose status is `status`: the loaded preset is in `movedSlot` now.
+    Reply handleMoveLocked(int movedSlot, Envelope status);
 
     /// Appends a 38 report to `reply` when `edited` changes the flag.
     void setDirtyLocked(bool edited, Reply& reply);
     void setDirtyLocked(bool edited, std::vector<Envelope>& reports, ResponseType responseType);
     void loadLocked(int slot);
+    /// The reports of a load of `slot`: 37 and, with bypassStatesWithLoad, 46.
+    std::vector<Envelope> loadedReportsLocked(int slot, ResponseType responseType) const;
+    /// Loads `slot` and appends the reports: [38 not edited] 37 [46].
+    void loadAndReportLocked(int slot, Reply& reply);
+    /// The reply's last report becomes its last acknowledgement.
+    static void endWithLastReport(Reply& reply);
     Envelope currentPresetStatusLocked(ResponseType responseType) const;
 
     void answerLocked(Reply reply, Clock::time_point receivedAt);

@@ -33,6 +33,13 @@ SimAmp::Plugged<NormalModeAmp> SimAmp::plug(AmpModel model, PlugOptions options)
     return { std::move(amp), std::move(device) };
 }
 
+void SimAmp::plugAgain(Plugged<NormalModeAmp>& plugged)
+{
+    auto device = SimHidRegistry::instance().attach(plugged.device->info(), plugged.amp);
+    plugged.amp->bind(device);
+    plugged.device = std::move(device);
+}
+
 SimAmp::Plugged<FirmwareUpdateAmp> SimAmp::plugFirmwareUpdate(AmpModel model, PlugOptions options)
 {
     SimHidDeviceInfo info = deviceInfo(model, true);

@@ -42,6 +42,10 @@ public:
     /// Several may be plugged at once; each is its own device.
     static Plugged<NormalModeAmp> plug(AmpModel model, PlugOptions options = {});
 
+    /// The unplugged amplifier `plugged` on the bus again, with the state it had and the same HID
+    /// identity (a cable put back): `plugged.device` becomes its new device.
+    static void plugAgain(Plugged<NormalModeAmp>& plugged);
+
     /// An amplifier of `model` in firmware-update mode, attached until unplugged or the registry is
     /// reset.
     static Plugged<FirmwareUpdateAmp> plugFirmwareUpdate(AmpModel model, PlugOptions options = {});

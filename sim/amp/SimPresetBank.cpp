@@ -132,6 +132,27 @@ void SimPresetBank::shift(int from, int to)
         std::rotate(begin + to, begin + from, begin + from + 1);
 }
 
+int SimPresetBank::slotAfterShift(int slot, int from, int to)
+{
+    // The shift itself, on the slot numbers.
+    std::array<int, slotCount> order {};
+    for (int i = 0; i < slotCount; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    if (!isValidSlot(slot) || !isValidSlot(from) || to < 0 || to > slotCount || from == to)
+        return slot;
+    const auto begin = order.begin();
+    if (from < to)
+        std::rotate(begin + from, begin + from + 1, begin + to);
+    else
+        std::rotate(begin + to, begin + from, begin + from + 1);
+    return static_cast<int>(std::find(order.begin(), order.end(), slot) - order.begin());
+}
+
+int SimPresetBank::slotAfterSwap(int slot, int a, int b)
+{
+    return slot == a ? b : slot == b ? a : slot;
+}
+
 std::optional<std::string> SimPresetBank::withName(const std::string& document, const std::string& name)
 {
     auto parsed = parse(document);
@@ -171,6 +192,63 @@ std::string SimPresetBank::nameOf(const std::string& document)
         return {};
     const auto name = info->find("displayName");
     return name != info->end() && name->is_string() ? name->get<std::string>() : std::string();
+}
+
+namespace {
+
+// The nodes of a document's audio graph, or null.
+const json* nodesOf(const json& document)
+{
+    const auto graph = document.find("audioGraph");
+    if (graph == document.end() || !graph->is_object())
+        return nullptr;
+    const auto nodes = graph->find("nodes");
+    return nodes != graph->end() && nodes->is_array() ? &*nodes : nullptr;
+}
+
+// The node's "bypass" parameter, when it has one that is a bool.
+std::optional<bool> bypassOf(const json& node)
+{
+    if (!node.is_object())
+        return std::nullopt;
+    const auto parameters = node.find("dspUnitParameters");
+    if (parameters == node.end() || !parameters->is_object())
+        return std::nullopt;
+    const auto bypass = parameters->find("bypass");
+    if (bypass == parameters->end() || !bypass->is_boolean())
+        return std::nullopt;
+    return bypass->get<bool>();
+}
+
+} // namespace
+
+std::map<std::string, bool> SimPresetBank::bypassStatesOf(const std::string& document)
+{
+    std::map<std::string, bool> states;
+    const auto parsed = parse(document);
+    const json* nodes = parsed ? nodesOf(*parsed) : nullptr;
+    if (!nodes)
+        return states;
+    for (const json& node : *nodes) {
+        if (const auto bypassed = bypassOf(node))
+            states[node.value("nodeId", std::string())] = *bypassed;
+    }
+    return states;
+}
+
+std::vector<bool> SimPresetBank::bypassBitsOf(const std::string& document)
+{
+    std::vector<bool> bits;
+    const auto parsed = parse(document);
+    const json* nodes = parsed ? nodesOf(*parsed) : nullptr;
+    if (!nodes)
+        return bits;
+    for (const json& node : *nodes) {
+        if (node.is_object() && node.value("nodeId", std::string()) == "amp")
+            continue;
+        bits.push_back(bypassOf(node).value_or(false));
+    }
+    return bits;
 }
 
 bool SimPresetBank::hasNode(const std::string& document, const std::string& nodeId)

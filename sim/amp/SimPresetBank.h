@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qoru::sim {
 
@@ -56,8 +58,18 @@ public:
     /// Replaces the unit of a node and gives it `parameters` (the new unit's defaults).
     static std::optional<std::string> withUnit(const std::string& document, const std::string& nodeId,
         const std::string& unitId, const nlohmann::json& parameters);
+    /// Where the preset that was in `slot` is after shift(from, to) (swap: `slotAfterSwap`).
+    static int slotAfterShift(int slot, int from, int to);
+    static int slotAfterSwap(int slot, int a, int b);
+
     /// The "displayName" of the document's info; empty when it has none or does not parse.
     static std::string nameOf(const std::string& document);
+    /// The bypass state of every node of the document that has a "bypass" parameter, by node id.
+    static std::map<std::string, bool> bypassStatesOf(const std::string& document);
+    /// One bypass bit per node of the document other than the amplifier node ("amp"), in chain
+    /// order, as the amplifier reports a loaded preset's states: a node without a "bypass" parameter
+    /// counts as not bypassed. Empty for a document that does not parse.
+    static std::vector<bool> bypassBitsOf(const std::string& document);
     /// Whether the document has a node with that id.
     static bool hasNode(const std::string& document, const std::string& nodeId);
 

@@ -33,8 +33,21 @@ void PresetsViewModel::subscribeToCurrentDevice()
     facadeSubscriptions_.follow(facade);
     facade->observable().subscribeCurrentPresetList(
         this, [poster = poster_, this](const model::PresetListModel& list) {
-            poster.post([this, copy = list.presetList()]() mutable { presets.set(std::move(copy)); });
+            poster.post([this, copy = list]() mutable {
+                list_ = std::move(copy);
+                presets.set(list_.presetList());
+            });
         });
+}
+
+model::SignalChainModel PresetsViewModel::storedPreset(interface::AmpIndex slot) const
+{
+    return list_.storedPreset(slot);
+}
+
+model::BypassStates PresetsViewModel::storedBypassStates(interface::AmpIndex slot) const
+{
+    return list_.storedBypassStates(slot);
 }
 
 std::vector<model::SignalChainModel> PresetsViewModel::presetsForBank(PresetBank bank) const

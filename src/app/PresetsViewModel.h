@@ -5,6 +5,8 @@
 #include "app/Liveness.h"
 #include "app/PresetBank.h"
 #include "app/Unsubscribe.h"
+#include "device_types/AmpIndex.h"
+#include "model/PresetListModel.h"
 #include "model/SignalChainModel.h"
 #include "toolkit/property/AlwaysUpdatePolicy.h"
 #include "toolkit/property/Property.h"
@@ -49,8 +51,18 @@ public:
     // other value.
     std::vector<model::SignalChainModel> presetsForBank(PresetBank bank) const;
 
+    // The preset of amplifier slot `slot` as the amplifier stores it: the cached preset with the
+    // bypass states stored for that slot (the presets of `presets` are shown without them). Throws
+    // std::runtime_error "PresetListModel::signalChainModel out of bounds" for a slot the cache
+    // lacks.
+    model::SignalChainModel storedPreset(interface::AmpIndex slot) const;
+    // The bypass states stored for amplifier slot `slot`, by node id; bounds as storedPreset.
+    model::BypassStates storedBypassStates(interface::AmpIndex slot) const;
+
 private:
     interface::VaelDeviceConnectionManager& manager_;
+    // The list `presets` was last set from, with its stored bypass states.
+    model::PresetListModel list_;
 
     Liveness liveness_;
     const Liveness::Poster poster_ = liveness_.poster();

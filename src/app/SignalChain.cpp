@@ -134,7 +134,11 @@ void SignalChain::onChainReport(const model::CurrentSignalChainInfo& info)
         return;
     }
 
-    if (info.index.isSlot() && !info.isAuditioning && info.slotLoaded)
+    // An amplifier may follow its loaded-slot report with the slot's bypass states, a second report
+    // of the same load: it is one load.
+    const bool sameLoad = info.slotLoaded && lastLoadReport_ == info.index;
+    lastLoadReport_ = info.slotLoaded ? info.index : AmpIndex();
+    if (info.index.isSlot() && !info.isAuditioning && info.slotLoaded && !sameLoad)
         track(analytics::event_preset_load);
 
     const std::string previousFocus = active.value().focusedNodeId;
@@ -283,8 +287,14 @@ void SignalChain::startSaveAsToAmp()
 
 void SignalChain::saveAsToAmp(AmpIndex slot, const std::string& name)
 {
-    if (const auto facade = connectedFacade())
+    if (const auto facade = connectedFacade()) {
         facade->saveAs(slot, name);
+        // A saved audition is the preset of that slot from now on, which the amplifier plays: what
+        // an amplifier does with its audition once it stored it is open, so the slot is loaded
+        // (the same sound), which ends the audition on every amplifier.
+        if (isAuditioning.value())
+            facade->loadPreset(slot);
+    }
     track(analytics::event_preset_save);
 }
 

@@ -159,6 +159,7 @@ public:
     // Emits saveAsRequested.
     void startSaveAsToAmp();
     // Saves the preset shown into `slot` under `name` (the amplifier's form); tracks "Preset Saved".
+    // A saved audition ends there: the amplifier loads `slot`, which now holds it.
     void saveAsToAmp(interface::AmpIndex slot, const std::string& name);
     // Focuses a node: stores the id in active and emits active again; nothing for the id focused.
     void setFocusedNode(const std::string& nodeId);
@@ -207,6 +208,8 @@ private:
     bool hasStagedPreset_ = false;
     bool removePending_ = false;
     interface::AmpIndex lastChainIndex_;
+    // The slot of the last chain report when it was a load, else none.
+    interface::AmpIndex lastLoadReport_;
 
     // Destroyed before the properties they write.
     Bindings bindings_;

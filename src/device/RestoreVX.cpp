@@ -105,8 +105,11 @@ void RestoreVX::execute(interface::VaelDeviceBase* device)
         writes.push_back(interface::NewPreset { interface::AmpIndex(static_cast<std::int64_t>(slot)),
             contents.presets[slot].serializeToString() });
     }
+    // The loaded slot is loaded as it is written (the other slots are not): a restore cut short
+    // after that write (the cable pulled, say) must not leave the amplifier playing, as clean, the
+    // preset the slot held before.
     for (const auto& write : writes)
-        device->saveNew(write, false);
+        device->saveNew(write);
     device->qaSlots(contents.qaSlots);
     // The reload is none of the backup's writes: a refusal of it (no slot is current, say) leaves the
     // restored presets as they are, so it goes without the caller's origin.

@@ -69,10 +69,18 @@ VaelDeviceBase::VaelDeviceBase(
         deviceModel.get(), ackTimeout.value_or(ackTimeoutFor(specificModel)));
     model_ = std::move(deviceModel);
     model_->eventHandler(handler_.get());
+    // The amplifier's acknowledgement of a busy end (or the model's own, with no amplifier open).
+    model_->observable().subscribeModalState(this, [this](const ModalState& modal) {
+        if (!modal.begin && modal.type == ModalState::Type::BusyEnd) {
+            int owed = busyEndsOwed_.load();
+            while (owed > 0 && !busyEndsOwed_.compare_exchange_weak(owed, owed - 1)) { }
+        }
+    });
 }
 
 VaelDeviceBase::~VaelDeviceBase()
 {
+    model_->observable().unsubscribe(this);
     // The session's threads stop first, while the transport still lets the receive thread
     // acknowledge the closing (released first, it would leave the close waiting its whole time-out).
     // No thread of the session may reach the model once it starts going; the session object itself
@@ -200,11 +208,27 @@ void VaelDeviceBase::saveNew(const NewPreset& preset, bool load)
     sendMessage<events::SavePresetAsEvent>(preset.slot, preset.presetJson, load);
 }
 
+void VaelDeviceBase::beginBusyPhase()
+{
+    ++busyEndsOwed_;
+    sendMessage<events::ModalStatusEvent>(true, ModalState::Type::BusyBegin);
+}
+
+void VaelDeviceBase::endOpenBusyPhase()
+{
+    // Queued commands of the phase were dropped (or never reached the amplifier): only one end is
+    // owed now, whatever was begun before.
+    if (busyEndsOwed_.load() <= 0)
+        return;
+    busyEndsOwed_.store(1);
+    sendMessage<events::ModalStatusEvent>(false, ModalState::Type::BusyEnd);
+}
+
 void VaelDeviceBase::saveNewPresets(const std::vector<NewPreset>& presets)
 {
     if (presets.empty())
         return;
-    sendMessage<events::ModalStatusEvent>(true, ModalState::Type::BusyBegin);
+    beginBusyPhase();
     if (presets.size() == 1) {
         saveNew(presets.front(), isCurrentSlot(presets.front().slot));
     } else {
@@ -256,7 +280,7 @@ void VaelDeviceBase::movePresets(std::vector<AmpIndex> selection, AmpIndex targe
     auto plan = MovePresets().movePresets(selection, target);
     if (plan.empty())
         return;
-    sendMessage<events::ModalStatusEvent>(true, ModalState::Type::BusyBegin);
+    beginBusyPhase();
     for (auto& shift : plan) {
         if (!shift)
             throw std::invalid_argument("null items may not be placed in the queue");

@@ -14,6 +14,7 @@
 #include "model/ProductProfileModel.h"
 #include "model/VaelDeviceModel.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -159,6 +160,13 @@ public:
     model::VaelDeviceModel* model() const { return model_.get(); }
     model::VaelDeviceModelObservable& observable() const { return model_->observable(); }
 
+    /// Whether the amplifier may still be in a busy phase that this facade began (saveNewPresets,
+    /// movePresets): the phase's end has not been acknowledged yet, or it was dropped with the queue
+    /// (a time-out, a lost connection). The next handshake ends such a phase first. Any thread.
+    bool hasOpenBusyPhase() const { return busyEndsOwed_.load() > 0; }
+    /// An earlier facade of the same amplifier left a busy phase open: this one's handshake ends it.
+    void inheritOpenBusyPhase() { busyEndsOwed_.store(1); }
+
 protected:
     /// Queues an amplifier command; false when the command queue was full (logged). Stamps the
     /// calling thread's CommandOrigin, if any, on the event.
@@ -168,6 +176,9 @@ protected:
     /// queueForModel when the device supports undo; otherwise the event is dropped.
     void queueUndoEvent(events::EventPtr event);
     bool isCurrentSlot(const AmpIndex& slot) const { return slot == currentAmpIndex(); }
+    /// Queues the end of a busy phase left open (hasOpenBusyPhase), ahead of a handshake; nothing
+    /// when none is.
+    void endOpenBusyPhase();
     /// Returns once factoryPresets_ may be read: a device that parses its factory presets off the
     /// connection path waits here for that to end. This one has nothing to wait for.
     virtual void awaitFactoryPresets() const { }
@@ -186,6 +197,11 @@ private:
     {
         return queueCommand(events::EventPtr(new E(std::forward<Args>(args)...)));
     }
+    /// Queues the begin of a busy phase, whose end is owed from then on.
+    void beginBusyPhase();
+
+    // Busy phases begun whose end the amplifier has not acknowledged (see hasOpenBusyPhase).
+    std::atomic<int> busyEndsOwed_ { 0 };
 };
 
 } // namespace qoru::vael::interface

@@ -207,10 +207,18 @@ void VaelDeviceConnectionManager::connectToHID(const DeviceInfo& info)
     // must not shorten its patience.
     keepAliveCount_ = 0;
 
+    // A busy phase that the previous facade of this amplifier could not end (the cable went, say)
+    // is still open on the amplifier: the new facade's handshake ends it.
+    bool phaseOwed = false;
+    if (const auto last = current())
+        phaseOwed = last->hasOpenBusyPhase() && facadeInfo_ == info && isVXFamily(info.model);
     createVaelDeviceBase(info.model);
+    facadeInfo_ = info;
+    const auto facade = current();
+    if (phaseOwed)
+        facade->inheritOpenBusyPhase();
     observable_.notifySetupSubscriptions(true);
 
-    const auto facade = current();
     const VaelDeviceBase* reporter = facade.get();
     facade->observable().subscribeIsAmpTalking(
         this, [this, reporter](bool talking) { onTalking(reporter, talking); });

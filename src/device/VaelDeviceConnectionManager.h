@@ -98,6 +98,8 @@ private:
     DeviceInfo currentInfo_;
     VaelDeviceConnectionObservable observable_;
     std::uint64_t keepAliveCount_ = 0; // guarded by lifecycleMutex_
+    // The amplifier the current facade was made for; guarded by lifecycleMutex_.
+    DeviceInfo facadeInfo_;
 
     // Serialises connect, disconnect and the keep-alive. Held while publishing the connection
     // streams, so their subscribers must not connect or disconnect from another thread and wait.

@@ -76,6 +76,8 @@ VaelDeviceVX::~VaelDeviceVX()
 void VaelDeviceVX::onConnection()
 {
     handler_->notifyOnConnection();
+    // Every busy phase begun gets its end, even when a time-out or a lost connection dropped it.
+    endOpenBusyPhase();
     queueCommand(make<events::ModalStatusEvent>(true, ModalState::Type::SyncBegin));
     queueCommand(make<events::RequestFirmwareVersionEvent>());
 }

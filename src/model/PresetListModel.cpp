@@ -79,6 +79,30 @@ void PresetListModel::move(interface::AmpIndex from, interface::AmpIndex to)
     rotate(m_bypass);
 }
 
+interface::AmpIndex PresetListModel::slotAfterSwap(
+    interface::AmpIndex slot, interface::AmpIndex a, interface::AmpIndex b)
+{
+    if (slot == a)
+        return b;
+    if (slot == b)
+        return a;
+    return slot;
+}
+
+interface::AmpIndex PresetListModel::slotAfterMove(
+    interface::AmpIndex slot, interface::AmpIndex from, interface::AmpIndex to)
+{
+    if (!slot.isSlot() || from == to)
+        return slot;
+    if (slot == from)
+        return from < to ? to.index - 1 : to.index;
+    if (from < slot && slot < to)
+        return slot.index - 1;
+    if (to <= slot && slot < from)
+        return slot.index + 1;
+    return slot;
+}
+
 const SignalChainModel& PresetListModel::signalChainModel(interface::AmpIndex slot) const
 {
     if (!below(slot, m_presets.size()))

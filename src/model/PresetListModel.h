@@ -61,6 +61,16 @@ public:
     /// "PresetListModel::move out of bounds" unless from < size and to <= size.
     void move(interface::AmpIndex from, interface::AmpIndex to);
 
+    /// Where the preset that was in `slot` is after swap(a, b): the other slot when it was one of
+    /// the two, else `slot` itself. No bounds are checked.
+    static interface::AmpIndex slotAfterSwap(
+        interface::AmpIndex slot, interface::AmpIndex a, interface::AmpIndex b);
+    /// Where the preset that was in `slot` is after move(from, to): the moved preset ends in `to`
+    /// (moving down the list) or `to` - 1 (moving up), and the presets it passes over close the gap
+    /// or make room by one slot. No bounds are checked; slot -1 stays -1.
+    static interface::AmpIndex slotAfterMove(
+        interface::AmpIndex slot, interface::AmpIndex from, interface::AmpIndex to);
+
     /// The preset of `slot`. Throws "PresetListModel::signalChainModel out of bounds" unless
     /// slot < size.
     const SignalChainModel& signalChainModel(interface::AmpIndex slot) const;

@@ -73,6 +73,15 @@ public:
     /// throw them away, so they must be recorded first.
     bool canRedo() const { return !m_items.empty() && m_index < m_items.size() - 1 && !m_pendingChange; }
 
+    /// Calls `change` with every snapshot, oldest first, to change it in place; labels, position
+    /// and `pendingChange` stay.
+    template <typename Change> void changeEach(Change change)
+    {
+        for (auto& item : m_items) {
+            change(item.item);
+        }
+    }
+
     /// The snapshot at `position`. Throws std::out_of_range past the end.
     const UndoItem<T>& at(std::size_t position) const { return m_items.at(position); }
 

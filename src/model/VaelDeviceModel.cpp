@@ -51,6 +51,17 @@ interface::PresetName nameCopy(const interface::PresetName& name)
     return interface::PresetName(name.displayName(), name.ampName());
 }
 
+// `preset` under the amplifier's name `ampName`, its family kept.
+SignalChainModel renamed(const SignalChainModel& preset, const std::string& ampName)
+{
+    MutableSignalChainModel result(preset);
+    result.family(preset.family());
+    MutablePresetInfo info(result.presetInfo());
+    info.presetName(interface::PresetNameVX::fromAmpName(ampName, true));
+    result.presetInfo(info);
+    return result;
+}
+
 } // namespace
 
 VaelDeviceModel::VaelDeviceModel(interface::Device family)
@@ -288,7 +299,9 @@ void VaelDeviceModel::loadSlot(
         SPDLOG_ERROR("{}", outOfBoundsText);
         return;
     }
-    MutableSignalChainModel loaded(presetList.signalChainModel(slot).copy());
+    // The slot's preset as the amplifier stores it, bypass states included: a load reported without
+    // the states (or with fewer bits than nodes) plays what the slot stores.
+    MutableSignalChainModel loaded(presetList.storedPreset(slot));
     // The bits name the nodes that are not the amplifier, in chain order. An empty slot or a unit
     // without a bypass switch has no state to take: its bit is passed over rather than failing the
     // whole load, which would leave the model on another preset than the amplifier.
@@ -416,8 +429,8 @@ void VaelDeviceModel::_saveCurrentAs(const std::string& name, const AmpIndex& sl
     MutableSignalChainModel saved(currentPreset.copy());
     saved.mutableNodeModelChainer().clearAllBypass();
     MutablePresetInfo info(saved.presetInfo());
-    const bool renamed = info.ampName() != name;
-    const bool republishSelection = renamed && slot == ampIndex.load();
+    const bool renamedSlot = info.ampName() != name;
+    const bool republishSelection = renamedSlot && slot == ampIndex.load();
     std::unique_ptr<interface::PresetName> newName = interface::PresetNameVX::fromAmpName(name, true);
     const interface::PresetName selected = nameCopy(*newName);
     info.presetName(std::move(newName));
@@ -425,6 +438,15 @@ void VaelDeviceModel::_saveCurrentAs(const std::string& name, const AmpIndex& sl
     {
         std::lock_guard lock(stateMutex);
         presetList.replace(slot, saved, std::move(stored));
+        // Stored into its own slot, the working copy is that slot's preset under the new name: a
+        // later save of it must not bring the old name back, nor may an undo, which sends a snapshot
+        // back whole. The name belongs to the slot, not to one step of the history.
+        if (renamedSlot && slot == ampIndex.load()) {
+            currentPreset = renamed(currentPreset, name);
+            undoStack.changeEach([&name](SignalChainModel& snapshot) { snapshot = renamed(snapshot, name); });
+            if (marker)
+                marker->snapshot = renamed(marker->snapshot, name);
+        }
     }
     publishPresetList();
     if (republishSelection) {
@@ -439,6 +461,7 @@ void VaelDeviceModel::_swapPresets(AmpIndex a, AmpIndex b)
         presetList.swap(a, b);
     }
     publishPresetList();
+    followLoadedPreset(PresetListModel::slotAfterSwap(ampIndex.load(), a, b));
 }
 
 void VaelDeviceModel::_movePreset(AmpIndex from, AmpIndex to)
@@ -448,6 +471,27 @@ void VaelDeviceModel::_movePreset(AmpIndex from, AmpIndex to)
         presetList.move(from, to);
     }
     publishPresetList();
+    followLoadedPreset(PresetListModel::slotAfterMove(ampIndex.load(), from, to));
+}
+
+void VaelDeviceModel::followLoadedPreset(const AmpIndex& slot)
+{
+    // The loaded preset keeps its working copy where the move took it. Left at its old number, the
+    // slot would name another preset, and a plain save would overwrite that one. When and how the
+    // amplifier reports its new slot is open: a report (displayed or loaded slot) names the same slot.
+    const AmpIndex before = ampIndex.load();
+    if (slot == before)
+        return;
+    {
+        std::lock_guard lock(stateMutex);
+        ampIndex.store(slot);
+    }
+    // A marker's reload must find the same preset.
+    if (marker && marker->ampIndex == before)
+        marker->ampIndex = slot;
+    // An audition keeps the window on the auditioned preset; the slot is shown when it ends.
+    if (!auditioningFlag.load())
+        notifySelection(slot);
 }
 
 void VaelDeviceModel::_clearPreset(AmpIndex slot)

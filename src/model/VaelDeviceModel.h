@@ -149,6 +149,8 @@ private:
     void _saveCurrentAs(const std::string& name, const interface::AmpIndex& slot);
     void _swapPresets(interface::AmpIndex a, interface::AmpIndex b);
     void _movePreset(interface::AmpIndex from, interface::AmpIndex to);
+    /// After a swap or a move of slots: the loaded preset is now in `slot`; the selection follows it.
+    void followLoadedPreset(const interface::AmpIndex& slot);
     void _clearPreset(interface::AmpIndex slot);
     void _onDisconnection();
     void _zeroPresetList();

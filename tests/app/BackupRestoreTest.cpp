@@ -11,6 +11,7 @@
 #include "MessageLoop.h"
 #include "Recorders.h"
 #include "TestAccount.h"
+#include "amp/SimPresetBank.h"
 #include "app/BrowserLauncher.h"
 #include "app/TalsenConnect.h"
 #include "cloud/ClientConfig.h"
@@ -19,7 +20,6 @@
 #include "device_types/BackupRestoreState.h"
 #include "model/SignalChainModel.h"
 #include "platform/MemoryKeychainBackend.h"
-#include "support/DocumentBypass.h"
 #include "toolkit/components/ExceptionMessage.h"
 
 #include <cpprest/http_client.h>
@@ -333,8 +333,8 @@ TEST_F(CloudBench, ABackupRestoredOntoAnotherAmplifierGivesItEveryPreset)
         const model::SignalChainModel copy(
             nlohmann::json::parse(second.amp->presetDocument(slot)), interface::Device::BrantorVX);
         EXPECT_TRUE(copy.isEqual(original, true)) << "slot " << slot;
-        EXPECT_EQ(qoru::test::documentBypass(second.amp->presetDocument(slot)),
-            qoru::test::documentBypass(first.amp->presetDocument(slot)))
+        EXPECT_EQ(qoru::sim::SimPresetBank::bypassStatesOf(second.amp->presetDocument(slot)),
+            qoru::sim::SimPresetBank::bypassStatesOf(first.amp->presetDocument(slot)))
             << "slot " << slot;
     }
 }

@@ -361,10 +361,17 @@ TEST(ListRowObjects, HoldWhatTheyWereMadeWithAndFollowChanges)
 
 // --- The preset clipboard ---
 
-// The document of `stored`, the preset an amplifier slot holds.
+// The document of `stored`, the preset a factory slot holds.
 std::string document_of(const std::vector<model::SignalChainModel>& stored, int slot)
 {
     return stored[static_cast<std::size_t>(slot)].serializeToString();
+}
+
+// The document of the preset an amplifier slot holds, as the amplifier stores it (bypass states
+// included).
+std::string document_of(const PresetsViewModel& stored, int slot)
+{
+    return stored.storedPreset(slot).serializeToString();
 }
 
 TEST_F(BrowserOnAmps, CopyingTheSlotShownTakesItsUnsavedEditsButOnlyWhileItIsTheSlotShown)
@@ -382,7 +389,7 @@ TEST_F(BrowserOnAmps, CopyingTheSlotShownTakesItsUnsavedEditsButOnlyWhileItIsThe
     chain->removeNode("delay");
     ASSERT_TRUE(pump_until(
         [&] { return chain->active.value().model.nodeModelChainer().nodeModelForId("delay").isPassthru(); }));
-    const auto stored = presets->presets.value();
+    const auto& stored = *presets;
     const auto edited = chain->active.value().model.serializeToString();
     ASSERT_NE(edited, document_of(stored, 0));
     const auto copiesBefore = tracked(analytics::event_preset_copy).size();

@@ -4,6 +4,7 @@
 
 #include "../base/LogCapture.h"
 #include "amp/SimAmp.h"
+#include "amp/SimPresetBank.h"
 #include "base/Compress.h"
 #include "device/VaelDeviceConnectionManager.h"
 #include "device/VaelDeviceVX.h"
@@ -16,7 +17,6 @@
 #include "model/ParameterModelList.h"
 #include "model/ZELTCache.h"
 #include "support/Deadlines.h"
-#include "support/DocumentBypass.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -593,13 +593,13 @@ TEST_F(DeviceEndToEnd, BackupThenRestoreIntoASecondAmplifierCopiesEveryPreset)
             qoru::vael::interface::Device::BrantorVX);
         EXPECT_TRUE(copy.isEqual(original, true)) << "slot " << slot;
         // Bypassed effects stay bypassed: the stored presets' switch states travel too.
-        EXPECT_EQ(qoru::test::documentBypass(second.amp->presetDocument(slot)),
-            qoru::test::documentBypass(first.amp->presetDocument(slot)))
+        EXPECT_EQ(qoru::sim::SimPresetBank::bypassStatesOf(second.amp->presetDocument(slot)),
+            qoru::sim::SimPresetBank::bypassStatesOf(first.amp->presetDocument(slot)))
             << "slot " << slot;
     }
     // Factory slot 0 has its stomp bypassed; so does the file.
-    ASSERT_EQ(qoru::test::documentBypass(first.amp->presetDocument(0)).at("stomp"), true);
-    EXPECT_EQ(qoru::test::documentBypass(document["presets"][0].dump()).at("stomp"), true);
+    ASSERT_EQ(qoru::sim::SimPresetBank::bypassStatesOf(first.amp->presetDocument(0)).at("stomp"), true);
+    EXPECT_EQ(qoru::sim::SimPresetBank::bypassStatesOf(document["presets"][0].dump()).at("stomp"), true);
     // Its other six quick-access positions take their own position as slot.
     EXPECT_EQ(second.amp->qaSlots(), (std::vector<int> { 0, 59, 2, 3, 4, 5, 6, 7 }));
 }
@@ -709,6 +709,31 @@ TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
     facade()->observable().unsubscribe(&refusals);
     EXPECT_EQ(refusals.load(), 3);
     EXPECT_EQ(done.status, BackupRestoreState::Succeeded) << done.message;
+}
+
+// The loaded slot is loaded as the restore writes it: a restore cut short after that write leaves the
+// amplifier playing what the slot now stores, not (as clean) what it held before.
+TEST_F(DeviceEndToEnd, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
+{
+    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    const auto path = tempFile("amp.backup");
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
+    const auto empty = qoru::sim::SimPresetBank::emptyPreset(AmpModel::BrantorVX25);
+    facade()->clearPreset(AmpIndex(0));
+    ASSERT_TRUE(eventually([&] { return amp.amp->currentDocument() == empty; }));
+
+    amp.amp->setAnswerDelay(20ms);
+    BackupStates restore(facade());
+    facade()->restore(path);
+    ASSERT_TRUE(eventually([&] { return countOf(amp.amp->receivedKinds(), kWriteSlot) >= 3; }));
+    amp.unplug();
+    manager->disconnect();
+    EXPECT_EQ(restore.final().status, BackupRestoreState::Failed);
+    EXPECT_NE(amp.amp->presetDocument(0), empty);
+    EXPECT_EQ(amp.amp->currentSlot(), 0);
+    EXPECT_EQ(amp.amp->currentDocument(), amp.amp->presetDocument(0));
+    EXPECT_FALSE(amp.amp->isDirty());
 }
 
 // A connection that replaces the facade while a restore runs: the restore thread keeps its facade
@@ -853,6 +878,45 @@ TEST_F(KeepAlive, ARetryThatGetsThroughReconnectsAndResetsTheCount)
     facade()->requestIsAmpTalking();
     ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX25") == 1; }, deadline(30s)));
     EXPECT_EQ(receivedContexts(*amp.amp, "SYNC_BEGIN") - before, 11u);
+}
+
+// Every busy phase begun gets its end. A paste into an amplifier that stops answering at its begin:
+// the time-out drops the paste's queued commands, and the retry's handshake begins with the end the
+// amplifier still waits for (this one takes commands while it answers none).
+TEST_F(KeepAlive, ABusyPhaseCutShortByATimeOutIsEndedByTheNextHandshake)
+{
+    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    amp.amp->staySilent(true);
+    facade()->saveNewPresets({ { AmpIndex(3), amp.amp->presetDocument(7) } });
+    ASSERT_TRUE(eventually([&] { return amp.amp->inPhase(::VAEL_BUSY_BEGIN); }));
+    EXPECT_TRUE(eventually([&] { return !amp.amp->inPhase(::VAEL_BUSY_BEGIN); }, deadline(5s)));
+    amp.amp->staySilent(false);
+    ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, deadline(20s)));
+    EXPECT_TRUE(eventually([&] { return !facade()->hasOpenBusyPhase(); }));
+    EXPECT_FALSE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
+}
+
+// The same with the cable pulled before any retry could end it: the next connection to the amplifier
+// ends it first.
+TEST_F(KeepAlive, ABusyPhaseLeftOpenByAPulledCableIsEndedByTheNextConnection)
+{
+    auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    amp.amp->staySilent(true);
+    facade()->saveNewPresets({ { AmpIndex(3), amp.amp->presetDocument(7) } });
+    ASSERT_TRUE(eventually([&] { return amp.amp->inPhase(::VAEL_BUSY_BEGIN); }));
+    amp.unplug();
+    ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX25") == 1; }, deadline(30s)));
+    EXPECT_TRUE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
+
+    SimAmp::plugAgain(amp);
+    amp.amp->staySilent(false);
+    const auto endsBefore = receivedContexts(*amp.amp, "VAEL_BUSY_END");
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    EXPECT_FALSE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
+    EXPECT_EQ(receivedContexts(*amp.amp, "VAEL_BUSY_END"), endsBefore + 1);
+    EXPECT_FALSE(facade()->hasOpenBusyPhase());
 }
 
 // --- Failures to open and to close ---

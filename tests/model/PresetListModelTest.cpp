@@ -149,6 +149,41 @@ INSTANTIATE_TEST_SUITE_P(Slots, PresetListBounds,
             "PresetListModel::signalChainModel out of bounds" }),
     [](const ::testing::TestParamInfo<BoundsCase>& param) { return std::string(param.param.name); });
 
+// Every slot of every move and swap of a list of eight: the slot the helpers name holds the same
+// preset after the operation as the slot before it.
+TEST(PresetListModel, TheSlotAfterAMoveOrASwapHoldsThePresetItHeldBefore)
+{
+    using qoru::vael::interface::AmpIndex;
+    const auto before = names(eightPresets());
+    for (int from = 0; from < 8; ++from) {
+        for (int to = 0; to <= 8; ++to) {
+            PresetListModel moved = eightPresets();
+            moved.move(from, to);
+            const auto after = names(moved);
+            for (int slot = 0; slot < 8; ++slot) {
+                const AmpIndex found = PresetListModel::slotAfterMove(slot, from, to);
+                ASSERT_TRUE(found.isSlot() && found.index < 8);
+                EXPECT_EQ(
+                    after[static_cast<std::size_t>(found.index)], before[static_cast<std::size_t>(slot)])
+                    << "move " << from << " to " << to << ", slot " << slot;
+            }
+            if (to == 8)
+                continue;
+            PresetListModel swapped = eightPresets();
+            swapped.swap(from, to);
+            const auto exchanged = names(swapped);
+            for (int slot = 0; slot < 8; ++slot) {
+                const AmpIndex found = PresetListModel::slotAfterSwap(slot, from, to);
+                EXPECT_EQ(
+                    exchanged[static_cast<std::size_t>(found.index)], before[static_cast<std::size_t>(slot)])
+                    << "swap " << from << " and " << to << ", slot " << slot;
+            }
+        }
+    }
+    EXPECT_EQ(PresetListModel::slotAfterMove(-1, 0, 3), AmpIndex(-1));
+    EXPECT_EQ(PresetListModel::slotAfterSwap(-1, 0, 3), AmpIndex(-1));
+}
+
 TEST(PresetListModel, ReadsSlotsAndClears)
 {
     PresetListModel list = eightPresets();

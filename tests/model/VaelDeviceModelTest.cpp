@@ -128,6 +128,17 @@ const std::vector<PublicationCase> publicationCases {
         { "CurrentPresetList 3" } },
     { "Swap", none(), [](Device) { return list(make<SwapPresetEvent>(0, 2)); }, { "CurrentPresetList 3" } },
     { "Shift", none(), [](Device) { return list(make<ShiftPresetEvent>(0, 2)); }, { "CurrentPresetList 3" } },
+    // The loaded preset's slot follows it; the preset itself stays as it is, edits included.
+    { "SwapTakesTheLoadedPresetAlong", loadSlot0(), [](Device) { return list(make<SwapPresetEvent>(0, 2)); },
+        { "CurrentPresetList 3", "SelectedPresetIndex 2 Preset A" } },
+    { "ShiftTakesTheLoadedPresetAlong", loadSlot0(),
+        [](Device) { return list(make<ShiftPresetEvent>(0, 3)); },
+        { "CurrentPresetList 3", "SelectedPresetIndex 2 Preset A" } },
+    { "ShiftPastTheLoadedPresetMovesItUp", loadSlot0(),
+        [](Device) { return list(make<ShiftPresetEvent>(2, 0)); },
+        { "CurrentPresetList 3", "SelectedPresetIndex 1 Preset A" } },
+    { "ShiftBehindTheLoadedPresetLeavesIt", loadSlot0(),
+        [](Device) { return list(make<ShiftPresetEvent>(1, 3)); }, { "CurrentPresetList 3" } },
     { "SwapOutOfBounds", none(), [](Device) { return list(make<SwapPresetEvent>(0, 3)); }, {} },
     { "ClearCurrentSlotReloadsIt", loadSlot0(), [](Device) { return list(make<ClearPresetEvent>(0, false)); },
         { "CurrentPresetList 3", "UndoRedoState 0 0", "UndoRedoState 0 0",
@@ -295,6 +306,66 @@ TEST(VaelDeviceModelSlots, LoadRecordsOneStepAndSetsTheSlot)
     EXPECT_EQ(h.model->currentAmpIndex(), AmpIndex(1));
     EXPECT_EQ(h.model->currentSignalChainModel().presetInfo().displayName(), "Preset B");
     EXPECT_EQ(h.model->undoLabels(), Strings { "Loaded preset 2" });
+}
+
+// A loaded slot plays what it stores: the amplifier's loaded-slot report without bypass bits takes
+// the slot's stored states (those of the bits when they come), also on a return to the slot.
+TEST(VaelDeviceModelSlots, ALoadedSlotPlaysTheBypassStatesItStores)
+{
+    struct Case {
+        const char* name;
+        std::function<EventPtr(int)> load;
+        bool stompBypassed;
+    };
+    const std::vector<Case> cases {
+        { "LoadedSlot", [](int slot) { return make<LoadPresetEvent>(slot); }, true },
+        { "LoadedSlotWithoutBits",
+            [](int slot) { return make<CurrentLoadedPresetBypassEvent>(slot, std::vector<bool>()); }, true },
+        { "LoadedSlotWithBits",
+            [](int slot) { return make<CurrentLoadedPresetBypassEvent>(slot, std::vector<bool> { false }); },
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceModelHarness h(Device::BrantorVX);
+        h.apply<PresetRequestedEvent>(
+            0, presetDocumentWithStomp(h.family, "DRIVEN", "ZELT_AmberDrive", true));
+        h.apply<PresetRequestedEvent>(
+            1, presetDocumentWithStomp(h.family, "CLEAN", "ZELT_AmberDrive", false));
+        for (const int slot : { 0, 1, 0 })
+            h.apply(list(c.load(slot)));
+        EXPECT_EQ(h.model->currentAmpIndex(), AmpIndex(0));
+        EXPECT_EQ(h.model->currentSignalChainModel().nodeModelChainer().nodeModelForId("stomp").isBypassed(),
+            c.stompBypassed);
+    }
+}
+
+// Saved into its own slot under a new name, the current preset takes the name: a later save of the
+// working copy stores the new name again, not the old one.
+TEST(VaelDeviceModelSlots, ACurrentPresetSavedUnderANewNameKeepsIt)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    h.fillList(3);
+    h.apply<LoadPresetEvent>(1);
+    h.apply<SaveCurrentPresetToEvent>(1, "SILKY   JAZZLAND");
+    EXPECT_EQ(h.model->currentSignalChainModel().presetInfo().ampName(), "SILKY   JAZZLAND");
+    h.apply<SaveCurrentPresetToEvent>(2, "ELSEWHERE       ");
+    EXPECT_EQ(h.model->currentSignalChainModel().presetInfo().ampName(), "SILKY   JAZZLAND")
+        << "a copy into another slot names only that slot";
+    EXPECT_EQ(h.model->presetListModel().signalChainModel(1).presetInfo().ampName(), "SILKY   JAZZLAND");
+}
+
+// A marker captured before a swap reloads the preset it was captured on, in its new slot.
+TEST(VaelDeviceModelSlots, AMarkerFollowsItsPresetThroughASwap)
+{
+    DeviceModelHarness h(Device::BrantorVX);
+    h.fillList(3);
+    h.apply<LoadPresetEvent>(0);
+    h.apply<CaptureMarkerEvent>("Effect changed");
+    h.apply<SwapPresetEvent>(0, 2);
+    h.sent();
+    h.apply<RestoreMarkerEvent>();
+    EXPECT_EQ(h.sent(), Strings { "LoadPresetEvent 2" });
 }
 
 TEST(VaelDeviceModelSlots, StoredPresetsKeepNoBypassState)
@@ -528,6 +599,20 @@ TEST_F(UndoRedo, NothingToUndoOrRedoIsSilent)
     h.apply<RedoEvent>();
     EXPECT_TRUE(h.log.take().empty());
     EXPECT_TRUE(h.sent().empty());
+}
+
+// A rename of the loaded slot is no step of the history: an undo after it sends the older preset
+// under the new name, which the amplifier's slot keeps.
+TEST_F(UndoRedo, UndoAfterARenameKeepsTheNewName)
+{
+    gain(0.9f);
+    h.apply<SaveCurrentPresetToEvent>(0, "RENAMED         ");
+    h.apply<UndoEvent>();
+    h.apply<RedoEvent>();
+    const auto documents = sentDocuments();
+    ASSERT_EQ(documents.size(), 2u);
+    for (const auto& document : documents)
+        EXPECT_EQ(documentName(document), "RENAMED");
 }
 
 TEST_F(UndoRedo, UndoRecordsPendingEditsSoRedoCanReturnToThem)

@@ -138,7 +138,11 @@ struct CommandCase {
     const char* name;
     std::function<std::unique_ptr<TalsenMessageVX>(const sim::NormalModeAmp&)> command;
     std::vector<int> answer; ///< kinds: NOT_LAST_ACK reports, then the last acknowledgement
+    /// How the amplifier answers where the wire messages leave it open; the defaults when empty.
+    std::function<void(sim::NormalModeAmpOptions&)> open = {};
 };
+
+using MovedSlotReport = sim::NormalModeAmpOptions::MovedSlotReport;
 
 const ResponseType out = UNSOLICITED;
 
@@ -150,7 +154,9 @@ const CommandCase commandCases[] = {
     { "ReplaceNode", [](auto&) { return Helper::getReplaceNode("mod", "ZELT_Passthru", out); }, { 38, 40 } },
     { "ReplaceNodeByUnknownUnit", [](auto&) { return Helper::getReplaceNode("mod", "ZELT_Nothing", out); },
         { 200 } },
-    { "LoadPreset", [](auto&) { return Helper::getLoadPreset(6, out); }, { 37 } },
+    { "LoadPreset", [](auto&) { return Helper::getLoadPreset(6, out); }, { 37, 46 } },
+    { "LoadPresetWithoutBypassStates", [](auto&) { return Helper::getLoadPreset(6, out); }, { 37 },
+        [](auto& o) { o.bypassStatesWithLoad = false; } },
     { "LoadPresetOutOfRange", [](auto&) { return Helper::getLoadPreset(61, out); }, { 200 } },
     { "CurrentPresetSet", [](auto& a) { return Helper::getCurrentPresetSet(a.presetDocument(2), out); },
         { 32 } },
@@ -164,16 +170,23 @@ const CommandCase commandCases[] = {
         [](auto& a) { return Helper::getSavePresetAsMessage(5, false, a.presetDocument(9), out); }, { 56 } },
     { "SavePresetAsAndLoad",
         [](auto& a) { return Helper::getSavePresetAsMessage(5, true, a.presetDocument(9), out); },
-        { 56, 37, 56 } },
+        { 56, 37, 46, 56 } },
     { "RenamePresetAt", [](auto&) { return Helper::getRenamePresetAtMessage(3, "NEW     NAME    ", out); },
         { 56 } },
     { "ClearPreset", [](auto&) { return Helper::getClearPresetMessage(8, false, out); }, { 52 } },
     { "ClearPresetAndLoad", [](auto&) { return Helper::getClearPresetMessage(8, true, out); },
-        { 52, 37, 52 } },
+        { 52, 37, 46, 52 } },
     { "ClearCurrentPreset", [](auto&) { return Helper::getClearPresetMessage(1, true, out); }, { 52 } },
     { "ShiftPreset", [](auto&) { return Helper::getShiftPresetMessage(2, 5, out); }, { 42 } },
     { "ShiftPresetPastTheEnd", [](auto&) { return Helper::getShiftPresetMessage(2, 62, out); }, { 200 } },
-    { "SwapPreset", [](auto&) { return Helper::getSwapPresetMessage(1, 3, out); }, { 44 } },
+    // Slot 1 (the wire's) is the loaded one: its preset moves, and the new slot is reported.
+    { "SwapPreset", [](auto&) { return Helper::getSwapPresetMessage(1, 3, out); }, { 44, 47 } },
+    { "SwapPresetUnreported", [](auto&) { return Helper::getSwapPresetMessage(1, 3, out); }, { 44 },
+        [](auto& o) { o.movedSlotReport = MovedSlotReport::None; } },
+    { "SwapPresetReloaded", [](auto&) { return Helper::getSwapPresetMessage(1, 3, out); }, { 44, 37, 46 },
+        [](auto& o) { o.movedSlotReport = MovedSlotReport::LoadedSlot; } },
+    { "SwapOtherPresets", [](auto&) { return Helper::getSwapPresetMessage(2, 3, out); }, { 44 } },
+    { "ShiftTheLoadedPreset", [](auto&) { return Helper::getShiftPresetMessage(1, 5, out); }, { 42, 47 } },
     { "UsbGainSet", [](auto&) { return Helper::getUsbGainSet(-3.5F, out); }, { 107 } },
     { "QASlotsSet",
         [](auto&) {
@@ -194,6 +207,8 @@ TEST_P(CommandAnswerTest, AnswersWithItsReportsThenOneLastAcknowledgement)
 {
     sim::SimAmp::PlugOptions options;
     options.amp.presets = sim::PresetFill::Factory;
+    if (GetParam().open)
+        GetParam().open(options.amp);
     plug(AmpModel::BrantorVX25, options);
 
     const auto result = driver->exchange(GetParam().command(amp()));
@@ -290,10 +305,136 @@ TEST_F(SimAmpFixture, ShiftAndSwapCarryTheWireSlotsBothWays)
     EXPECT_EQ(amp().presetDocument(1), before[2]);
 
     result = driver->exchange(SwapPresetEvent(0, 4));
-    ASSERT_NE(ackAs<SwapPresetEvent>(result), nullptr);
+    ASSERT_EQ(result.received.size(), 2U);
+    ASSERT_NE(as<SwapPresetEvent>(result.received[0]), nullptr);
     EXPECT_EQ(amp().presetDocument(0), before[4]);
     EXPECT_EQ(amp().presetDocument(4), before[0]);
-    EXPECT_EQ(amp().currentSlot(), 0);
+}
+
+// The loaded preset goes on playing from wherever a move takes it, unsaved edits included, and the
+// amplifier's report (when it sends one) names that slot after the move's status.
+struct MovedSlotCase {
+    const char* name;
+    MovedSlotReport report;
+    bool editsKept;
+};
+
+class MovedSlotTest : public SimAmpFixture, public ::testing::WithParamInterface<MovedSlotCase> { };
+
+TEST_P(MovedSlotTest, TheLoadedSlotFollowsItsPreset)
+{
+    sim::SimAmp::PlugOptions options;
+    options.amp.presets = sim::PresetFill::Factory;
+    options.amp.movedSlotReport = GetParam().report;
+    plug(AmpModel::BrantorVX50, options);
+    const std::string loaded = amp().presetDocument(0);
+    ASSERT_TRUE(driver->exchange(ParamTypeEvent<float>("amp", "gain", 0.75F)).acknowledged);
+    const std::string edited = amp().currentDocument();
+
+    struct Step {
+        std::function<EventPtr()> command;
+        int slot;
+    };
+    const Step steps[] = {
+        { [] { return std::make_unique<ShiftPresetEvent>(0, 5); }, 4 },
+        { [] { return std::make_unique<SwapPresetEvent>(4, 9); }, 9 },
+        { [] { return std::make_unique<ShiftPresetEvent>(12, 2); }, 10 },
+        { [] { return std::make_unique<ShiftPresetEvent>(20, 30); }, 10 },
+    };
+    for (const auto& step : steps) {
+        const auto result = driver->exchange(*step.command());
+        ASSERT_TRUE(result.acknowledged);
+        EXPECT_EQ(amp().currentSlot(), step.slot);
+        EXPECT_EQ(amp().presetDocument(step.slot), loaded);
+        const auto* displayed = ackAs<CurrentDisplayedPresetEvent>(result);
+        const LoadPresetEvent* reloaded = nullptr;
+        for (const auto& received : result.received)
+            reloaded = reloaded ? reloaded : as<LoadPresetEvent>(received);
+        const bool moved = result.received.size() > 1;
+        if (moved && GetParam().report == MovedSlotReport::DisplayedSlot) {
+            ASSERT_NE(displayed, nullptr);
+            EXPECT_EQ(displayed->slot, step.slot);
+        }
+        if (moved && GetParam().report == MovedSlotReport::LoadedSlot) {
+            ASSERT_NE(reloaded, nullptr);
+            EXPECT_EQ(reloaded->slot, step.slot);
+        }
+    }
+    EXPECT_EQ(amp().currentDocument(), GetParam().editsKept ? edited : loaded);
+    EXPECT_EQ(amp().isDirty(), GetParam().editsKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, MovedSlotTest,
+    ::testing::Values(MovedSlotCase { "Unreported", MovedSlotReport::None, true },
+        MovedSlotCase { "DisplayedSlot", MovedSlotReport::DisplayedSlot, true },
+        MovedSlotCase { "LoadedSlot", MovedSlotReport::LoadedSlot, false }),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Saved into its own slot under a new name, the working copy is the slot's preset under that name:
+// the next plain save keeps it.
+TEST_F(SimAmpFixture, AWorkingCopySavedIntoItsOwnSlotTakesTheName)
+{
+    sim::SimAmp::PlugOptions options;
+    options.amp.presets = sim::PresetFill::Factory;
+    plug(AmpModel::BrantorVX25, options);
+    ASSERT_TRUE(driver->exchange(ParamTypeEvent<float>("amp", "gain", 0.75F)).acknowledged);
+    ASSERT_TRUE(driver->exchange(SaveCurrentPresetToEvent(0, "SILKY   JAZZLAND")).acknowledged);
+    EXPECT_EQ(nameOf(amp().currentDocument()), "SILKY   JAZZLAND");
+    EXPECT_FALSE(amp().isDirty());
+    ASSERT_TRUE(driver->exchange(ParamTypeEvent<float>("amp", "gain", 0.5F)).acknowledged);
+    const auto result = driver->exchange(SaveCurrentPresetEvent(0));
+    const auto* saved = ackAs<SaveCurrentPresetToEvent>(result);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->name, "SILKY   JAZZLAND");
+    EXPECT_EQ(nameOf(amp().presetDocument(0)), "SILKY   JAZZLAND");
+
+    // Into another slot the name is that slot's alone.
+    ASSERT_TRUE(driver->exchange(SaveCurrentPresetToEvent(6, "ELSEWHERE       ")).acknowledged);
+    EXPECT_EQ(nameOf(amp().currentDocument()), "SILKY   JAZZLAND");
+}
+
+// Saving an auditioned preset: the audition ends in the slot saved into, or goes on.
+TEST_F(SimAmpFixture, AnAuditionSavedIntoASlotEndsThereOrGoesOn)
+{
+    for (const bool ends : { true, false }) {
+        SCOPED_TRACE(ends ? "ends" : "goes on");
+        sim::SimAmp::PlugOptions options;
+        options.amp.presets = sim::PresetFill::Factory;
+        options.amp.auditionEndsWhenSaved = ends;
+        plug(AmpModel::BrantorVX25, options);
+        const std::string factory = amp().presetDocument(40);
+        ASSERT_TRUE(driver->exchange(AuditionPresetEvent(factory)).acknowledged);
+        const auto result = driver->exchange(SaveCurrentPresetToEvent(3, "SAVED   SOUND   "));
+        ASSERT_NE(ackAs<SaveCurrentPresetToEvent>(result), nullptr);
+        EXPECT_EQ(kindsOf(result), ends ? (std::vector<int> { 50, 37, 46, 50 }) : (std::vector<int> { 50 }));
+        EXPECT_EQ(amp().isAuditioning(), !ends);
+        EXPECT_EQ(amp().currentSlot(), ends ? 3 : 0);
+        EXPECT_EQ(nameOf(amp().presetDocument(3)), "SAVED   SOUND   ");
+        TearDown();
+    }
+}
+
+// A load reports the loaded preset's bypass states: one bit per node but the amplifier, in chain
+// order, a node without a bypass switch counting as on.
+TEST_F(SimAmpFixture, ALoadReportsTheBypassStatesTheSlotStores)
+{
+    plug(AmpModel::BrantorVX25);
+    json document = json::parse(amp().presetDocument(5));
+    for (auto& node : document["audioGraph"]["nodes"])
+        if (node["nodeId"] == "mod")
+            node["dspUnitParameters"]["bypass"] = true;
+    amp().setPresetDocument(5, document.dump());
+
+    const auto result = driver->exchange(LoadPresetEvent(5));
+    const auto* states = ackAs<CurrentLoadedPresetBypassEvent>(result);
+    ASSERT_NE(states, nullptr);
+    EXPECT_EQ(states->slot, 5);
+    std::vector<bool> expected;
+    for (const auto& node : document["audioGraph"]["nodes"])
+        if (node["nodeId"] != "amp")
+            expected.push_back(node["nodeId"] == "mod");
+    EXPECT_EQ(states->bypassStatus, expected);
+    EXPECT_EQ(sim::SimPresetBank::bypassStatesOf(amp().currentDocument()).at("mod"), true);
 }
 
 TEST_F(SimAmpFixture, WritingASlotWithLoadMakesItTheCurrentPreset)
@@ -305,11 +446,12 @@ TEST_F(SimAmpFixture, WritingASlotWithLoadMakesItTheCurrentPreset)
 
     const auto result = driver->exchange(SavePresetAsEvent(4, document, true));
     ASSERT_TRUE(result.acknowledged);
-    ASSERT_EQ(result.received.size(), 3U);
+    ASSERT_EQ(result.received.size(), 4U);
     // Written first, loaded second: the editor's model applies the reports in this order.
     ASSERT_NE(as<SavePresetAsEvent>(result.received[0]), nullptr);
     ASSERT_NE(as<LoadPresetEvent>(result.received[1]), nullptr);
     EXPECT_EQ(as<LoadPresetEvent>(result.received[1])->slot, 4);
+    ASSERT_NE(as<CurrentLoadedPresetBypassEvent>(result.received[2]), nullptr);
     EXPECT_EQ(amp().currentSlot(), 4);
     EXPECT_EQ(amp().presetDocument(4), document);
     EXPECT_EQ(amp().currentDocument(), document);
@@ -356,15 +498,17 @@ TEST_F(SimAmpFixture, FrontPanelActionsArriveUnsolicited)
     amp().displayPresetFromPanel(9);
     ASSERT_TRUE(amp().replaceNodeFromPanel("stomp", "ZELT_Passthru"));
     amp().reportUnsupported();
-    received = driver->listen(deadline(std::chrono::seconds(2)), 4);
-    ASSERT_EQ(received.size(), 4U);
+    received = driver->listen(deadline(std::chrono::seconds(2)), 5);
+    ASSERT_EQ(received.size(), 5U);
     ASSERT_NE(as<LoadPresetEvent>(received[0]), nullptr);
     EXPECT_EQ(as<LoadPresetEvent>(received[0])->slot, 7);
-    ASSERT_NE(as<CurrentDisplayedPresetEvent>(received[1]), nullptr);
-    EXPECT_EQ(as<CurrentDisplayedPresetEvent>(received[1])->slot, 9);
-    ASSERT_NE(as<NodeReplacedEvent>(received[2]), nullptr);
-    ASSERT_NE(as<UnsupportedEvent>(received[3]), nullptr);
-    EXPECT_EQ(as<UnsupportedEvent>(received[3])->errorType,
+    ASSERT_NE(as<CurrentLoadedPresetBypassEvent>(received[1]), nullptr);
+    EXPECT_EQ(as<CurrentLoadedPresetBypassEvent>(received[1])->slot, 7);
+    ASSERT_NE(as<CurrentDisplayedPresetEvent>(received[2]), nullptr);
+    EXPECT_EQ(as<CurrentDisplayedPresetEvent>(received[2])->slot, 9);
+    ASSERT_NE(as<NodeReplacedEvent>(received[3]), nullptr);
+    ASSERT_NE(as<UnsupportedEvent>(received[4]), nullptr);
+    EXPECT_EQ(as<UnsupportedEvent>(received[4])->errorType,
         vael::interface::UnsupportedErrorType::FactoryRestoreInProgress);
     EXPECT_EQ(amp().currentSlot(), 7);
     EXPECT_FALSE(amp().isDirty());

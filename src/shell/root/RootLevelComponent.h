@@ -217,11 +217,13 @@ private:
     void showSlotChooser(DialogFactory::Type kind, SlotChosen next);
     // Ends the modal unless the dialog that just ended has been replaced by another.
     void endModalUnlessReplaced(const std::shared_ptr<DialogComponent>& ended);
-    // Pastes the clipboard from `start` on and tells the user what did not fit, once the
-    // amplifier's busy modal of the paste has ended.
+    // Pastes the clipboard from `start` on and tells the user what did not fit, or that the
+    // amplifier did not take the presets, once the amplifier's busy modal of the paste has ended
+    // (see PendingPaste).
     void pasteAt(interface::AmpIndex start);
-    ScopedConnection pasteNotice_;
-    ScopedConnection pasteNoticeDropped_;
+    struct PendingPaste;
+    // The paste whose outcome is still to be told; null when none.
+    std::shared_ptr<PendingPaste> pendingPaste_;
     // Saves the preset being edited and runs `afterSave` once the amplifier has saved it; not when
     // it refuses (the user is told) or the connection goes.
     void saveThen(std::function<void()> afterSave);

@@ -323,32 +323,91 @@ void RootLevelComponent::pasteFromPresetClipboard()
     showConfirmOverwriteDialog([this, start] { pasteAt(start); }, static_cast<int>(written));
 }
 
+// A paste whose outcome the user is still to hear of. The amplifier writes the presets inside a busy
+// modal, whose end closes the dialog on the overlay, so the notice follows that end. A refusal of
+// one of the paste's commands fails the paste; so does an acknowledgement that did not come, after
+// which the connection is resynchronised (its modals come and go): that failure is told once the
+// amplifier is synchronised again. A lost connection ends the wait without a word of its own: its
+// dialog says the amplifier went away.
+struct RootLevelComponent::PendingPaste {
+    // What did not fit, told after a paste that went through; empty for nothing.
+    std::string shortfall;
+    std::uint64_t origin = interface::VaelDeviceBase::CommandOrigin::next();
+    std::weak_ptr<interface::VaelDeviceBase> facade;
+    bool failed = false;
+    bool timedOut = false;
+    std::vector<ScopedConnection> connections;
+    Liveness liveness;
+
+    ~PendingPaste()
+    {
+        liveness.end();
+        if (const auto device = facade.lock())
+            device->observable().unsubscribe(this);
+    }
+};
+
 void RootLevelComponent::pasteAt(interface::AmpIndex start)
 {
-    const auto result = app_.presetClipboard().paste(start);
+    auto pending = std::make_shared<PendingPaste>();
+    auto* waiting = pending.get();
+    // Tells the outcome once, unless this wait has been replaced or dropped meanwhile.
+    const auto tell = [this, waiting] {
+        if (pendingPaste_.get() != waiting)
+            return;
+        const auto ended = std::move(pendingPaste_);
+        if (ended->failed)
+            showFailureDialog(pasteTitle,
+                "The amplifier did not take every pasted preset. Please look at My Amp Presets and paste "
+                "again.",
+                nullptr);
+        else if (!ended->shortfall.empty())
+            showFailureDialog(pasteTitle, ended->shortfall, nullptr);
+    };
+    auto& state = app_.deviceState();
+    pending->connections.emplace_back(
+        state.modalState.connect([waiting, tell](const interface::ModalState& modal) {
+            if (!modal.begin && modal.type == interface::ModalState::Type::BusyEnd && !waiting->timedOut)
+                tell();
+        }));
+    pending->connections.emplace_back(state.communicationProblem.connect([waiting] {
+        waiting->failed = true;
+        waiting->timedOut = true;
+    }));
+    pending->connections.emplace_back(
+        state.synchronizing.connect([this, waiting, tell](const bool& synchronizing) {
+            if (!synchronizing && waiting->timedOut && app_.deviceState().connected.value())
+                tell();
+        }));
+    pending->connections.emplace_back(state.connected.connect([this, waiting](const bool& connected) {
+        if (!connected && pendingPaste_.get() == waiting)
+            pendingPaste_.reset();
+    }));
+    if (const auto facade = facade_of(app_)) {
+        pending->facade = facade;
+        facade->observable().subscribeCommandRefused(waiting,
+            [poster = pending->liveness.poster(), origin = pending->origin, waiting](
+                const interface::CommandRefusal& refusal) {
+                if (refusal.origin == origin)
+                    poster.post([waiting] { waiting->failed = true; });
+            });
+    }
+    pendingPaste_ = pending;
+
+    PresetPasteResult result;
+    {
+        const interface::VaelDeviceBase::CommandOrigin pasteCommands(pending->origin);
+        result = app_.presetClipboard().paste(start);
+    }
     const auto total = static_cast<int>(app_.devices().presetsForBank(PresetBank::Amp).items().size());
     auto shortfall = paste_shortfall(result, total);
-    pasteNotice_.disconnect();
-    if (shortfall.empty())
-        return;
     if (result.written == 0) {
-        showFailureDialog(pasteTitle, shortfall, nullptr);
+        pendingPaste_.reset();
+        if (!shortfall.empty())
+            showFailureDialog(pasteTitle, shortfall, nullptr);
         return;
     }
-    // The amplifier writes the presets inside a busy modal, whose end closes the dialog on the
-    // overlay: the notice follows that end.
-    auto& state = app_.deviceState();
-    pasteNotice_ = state.modalState.connect(
-        [this, shortfall = std::move(shortfall)](const interface::ModalState& modal) {
-            if (modal.begin)
-                return;
-            pasteNotice_.disconnect();
-            showFailureDialog(pasteTitle, shortfall, nullptr);
-        });
-    pasteNoticeDropped_ = state.connected.connect([this](const bool& connected) {
-        if (!connected)
-            pasteNotice_.disconnect();
-    });
+    pending->shortfall = std::move(shortfall);
 }
 
 void RootLevelComponent::showConfirmOverwriteDialog(std::function<void()> paste, int count)

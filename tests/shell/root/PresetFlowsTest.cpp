@@ -197,6 +197,47 @@ TEST_F(PresetFlows, ThreePastedIntoTheLastTwoEmptySlotsAskNothingAndWriteTwo)
     EXPECT_TRUE(pump_until([&] { return dialogText().contains("Paste Preset"); })) << dialogText();
 }
 
+// A confirmed paste that the amplifier does not take is told, once the amplifier answers again:
+// refused, or cut short by an amplifier that stops answering at the paste's busy begin (whose end the
+// next handshake then brings).
+struct FailedPasteCase {
+    const char* name;
+    bool silent; // else the write is refused
+};
+
+class FailedPaste : public PresetFlows, public ::testing::WithParamInterface<FailedPasteCase> { };
+
+TEST_P(FailedPaste, IsToldAndEndsTheBusyPhase)
+{
+    app->presetClipboard().presetCopy(testing::rows(0), PresetBank::Amp);
+    ASSERT_TRUE(showSlot(3));
+    const auto before = document(3);
+    flows->paste();
+    ASSERT_TRUE(root->dialogs().isShowing());
+    ASSERT_TRUE(pump_posted());
+    if (GetParam().silent)
+        amp.amp->staySilent(true);
+    else
+        amp.amp->refuseNext(55);
+    finish(DialogComponent::Confirm);
+    if (GetParam().silent) {
+        ASSERT_TRUE(pump_until([&] { return amp.amp->inPhase(::VAEL_BUSY_BEGIN); }));
+        ASSERT_TRUE(
+            pump_until([&] { return !amp.amp->inPhase(::VAEL_BUSY_BEGIN); }, std::chrono::seconds(10)))
+            << "the retry's handshake ends the phase";
+        amp.amp->staySilent(false);
+    }
+    EXPECT_TRUE(pump_until(
+        [&] { return dialogText().contains("did not take every pasted preset"); }, std::chrono::seconds(20)))
+        << dialogText();
+    EXPECT_FALSE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
+    EXPECT_EQ(document(3), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FailedPaste,
+    ::testing::Values(FailedPasteCase { "Refused", false }, FailedPasteCase { "Silent", true }),
+    [](const auto& named) { return std::string(named.param.name); });
+
 // --- New, duplicate, clear: what reaches the amplifier and what is tracked ---
 
 TEST_F(PresetFlows, NewPresetOnAnEmptySlotCreatesItAndAsksForItsAmplifier)

@@ -14,6 +14,7 @@
 #include "hid/SimHidRegistry.h"
 #include "platform/FixedAudioDeviceNames.h"
 #include "platform/MemoryKeychainBackend.h"
+#include "shell/VaelMainComponentController.h"
 #include "shell/root/RootLevelComponent.h"
 #include "toolkit/controls/AttributedLabel.h"
 
@@ -39,14 +40,26 @@ protected:
         using namespace std::chrono_literals;
         auto surroundings = headless_surroundings(usb, audio);
         surroundings.transferFolder = scratch.path() / "transfers";
-        app = std::make_unique<App>(std::move(surroundings));
+        if (followsTheAmplifierLikeTheEditor()) {
+            controller = std::make_unique<VaelMainComponentController>(std::move(surroundings));
+            app = &controller->app();
+        } else {
+            ownApp = std::make_unique<App>(std::move(surroundings));
+            app = ownApp.get();
+        }
         root = std::make_unique<RootLevelComponent>(*app);
+        if (controller) {
+            controller->setComponent(root.get());
+            controller->componentDidLoad();
+        }
         ASSERT_TRUE(pump_posted());
     }
     void TearDown() override
     {
         root.reset();
-        app.reset();
+        controller.reset();
+        ownApp.reset();
+        app = nullptr;
         sim::SimHidRegistry::instance().reset();
         pump_posted();
     }
@@ -54,9 +67,12 @@ protected:
     // A synchronised Brantor VX25 (or `model`) whose slot k holds factory preset k, its slot 0 shown.
     // The connection's "Connected" dialog (which would close itself after a while) is closed, as a
     // click on it does, so a test starts with no dialog.
-    sim::SimAmp::Plugged<sim::NormalModeAmp> connect(sim::AmpModel model = sim::AmpModel::BrantorVX25)
+    // `answers` sets how the amplifier answers where the wire messages leave it open.
+    sim::SimAmp::Plugged<sim::NormalModeAmp> connect(
+        sim::AmpModel model = sim::AmpModel::BrantorVX25, sim::NormalModeAmpOptions answers = {})
     {
         sim::SimAmp::PlugOptions options;
+        options.amp = std::move(answers);
         options.amp.presets = sim::PresetFill::Factory;
         auto amp = usb.plug(model, options);
         EXPECT_TRUE(pump_until([&] {
@@ -162,7 +178,14 @@ protected:
     qoru::testing::ScratchDirectory scratch { "vael-shell-root" };
     SimulatedUsb usb;
     platform::FixedAudioDeviceNames audio;
-    std::unique_ptr<App> app;
+    // True: the App belongs to the main window's controller, which also copies the amplifier's
+    // parameter changes into the chain shown and closes dialogs that the preset's changes end, as in
+    // the editor. False: the App stands alone under the root.
+    virtual bool followsTheAmplifierLikeTheEditor() const { return false; }
+
+    std::unique_ptr<VaelMainComponentController> controller;
+    std::unique_ptr<App> ownApp;
+    App* app = nullptr;
     std::unique_ptr<RootLevelComponent> root;
 };
 
