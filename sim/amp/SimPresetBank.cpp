@@ -93,14 +93,23 @@ SimPresetBank::SimPresetBank(AmpModel model, PresetFill fill)
     : model_(model)
 {
     const std::string empty = emptyPreset(model);
-    for (int slot = 0; slot < slotCount; ++slot) {
-        if (fill == PresetFill::Factory)
-            slots_[static_cast<std::size_t>(slot)] = isDravik(model)
-                ? presets::vx::dravik::PresetDataDravikVXList[slot]
-                : presets::vx::brantor::PresetDataBrantorVXList[slot];
-        else
-            slots_[static_cast<std::size_t>(slot)] = empty;
-    }
+    for (int slot = 0; slot < slotCount; ++slot)
+        slots_[static_cast<std::size_t>(slot)]
+            = fill == PresetFill::Factory ? factoryPreset(model, slot) : empty;
+}
+
+int SimPresetBank::factoryPresetCount(AmpModel model)
+{
+    return isDravik(model) ? presets::vx::dravik::kPresetDataDravikVXCount
+                           : presets::vx::brantor::kPresetDataBrantorVXCount;
+}
+
+std::string SimPresetBank::factoryPreset(AmpModel model, int index)
+{
+    if (index < 0 || index >= factoryPresetCount(model))
+        throw std::out_of_range("SimPresetBank::factoryPreset index out of range");
+    return isDravik(model) ? presets::vx::dravik::PresetDataDravikVXList[index]
+                           : presets::vx::brantor::PresetDataBrantorVXList[index];
 }
 
 std::string SimPresetBank::emptyPreset(AmpModel model)
@@ -243,10 +252,36 @@ std::vector<bool> SimPresetBank::bypassBitsOf(const std::string& document)
     const json* nodes = parsed ? nodesOf(*parsed) : nullptr;
     if (!nodes)
         return bits;
-    for (const json& node : *nodes) {
-        if (node.is_object() && node.value("nodeId", std::string()) == "amp")
-            continue;
-        bits.push_back(bypassOf(node).value_or(false));
+    // The chain runs along the connections (left channel) from the preset's input; the order of the
+    // node objects says nothing.
+    std::map<std::string, std::string> next;
+    const auto graph = parsed->find("audioGraph");
+    const auto connections = graph->find("connections");
+    if (connections != graph->end() && connections->is_array()) {
+        for (const json& connection : *connections) {
+            if (!connection.is_object() || !connection.contains("input") || !connection.contains("output"))
+                continue;
+            const json& from = connection["input"];
+            const json& to = connection["output"];
+            if (from.is_object() && to.is_object() && from.value("index", -1) == 0)
+                next[from.value("nodeId", std::string())] = to.value("nodeId", std::string());
+        }
+    }
+    std::map<std::string, const json*> byId;
+    for (const json& node : *nodes)
+        if (node.is_object())
+            byId[node.value("nodeId", std::string())] = &node;
+    std::string at = "preset";
+    for (std::size_t hops = 0; hops <= byId.size(); ++hops) {
+        const auto link = next.find(at);
+        if (link == next.end() || link->second == "preset")
+            break;
+        at = link->second;
+        const auto node = byId.find(at);
+        if (node == byId.end())
+            break;
+        if (at != "amp")
+            bits.push_back(bypassOf(*node->second).value_or(false));
     }
     return bits;
 }

@@ -49,6 +49,10 @@ public:
 
     /// The family's empty preset document, as the embedded device data holds it.
     static std::string emptyPreset(AmpModel model);
+    /// The family's factory presets, as the embedded device data holds them (more than 60).
+    static int factoryPresetCount(AmpModel model);
+    /// Factory preset `index`; precondition: 0 <= index < factoryPresetCount(model).
+    static std::string factoryPreset(AmpModel model, int index);
 
     /// Document edits. Each returns the edited document, or nothing when the document does not parse
     /// or lacks what the edit needs (the node, its parameter object).

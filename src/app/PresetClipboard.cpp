@@ -9,8 +9,6 @@
 #include "app/VaelAnalytics.h"
 #include "device/VaelDeviceConnectionManager.h"
 #include "device_types/NewPreset.h"
-#include "model/MutablePresetInfo.h"
-#include "model/MutableSignalChainModel.h"
 #include "toolkit/list/SelectionViewModel.h"
 
 #include <spdlog/spdlog.h>
@@ -51,17 +49,8 @@ std::string PresetClipboard::documentOf(const model::SignalChainModel& stored, i
     // auditioned, ampIndex names no amplifier slot shown.
     const bool showsThisSlot = bank == PresetBank::Amp && signalChain_.ampIndex.value() == row
         && !signalChain_.isStaged.value() && !signalChain_.isAuditioning.value();
-    if (showsThisSlot) {
-        // Under the name the slot has now: a rename reaches the header, not the chain shown.
-        model::MutableSignalChainModel shown(signalChain_.active.value().model);
-        shown.family(signalChain_.active.value().model.family());
-        if (const auto& name = signalChain_.presetName.value()) {
-            model::MutablePresetInfo info(shown.presetInfo());
-            info.presetName(name->clone());
-            shown.presetInfo(info);
-        }
-        return shown.serializeToString();
-    }
+    if (showsThisSlot)
+        return signalChain_.active.value().model.serializeToString();
     // A copy is the preset as the slot stores it, bypass states included.
     if (bank == PresetBank::Amp)
         return presets_.storedPreset(row).serializeToString();

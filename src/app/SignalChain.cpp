@@ -6,6 +6,7 @@
 #include "app/VaelAnalytics.h"
 #include "device/VaelDeviceConnectionManager.h"
 #include "device_types/PresetNameVX.h"
+#include "model/MutablePresetInfo.h"
 #include "model/MutableSignalChainModel.h"
 #include "model/ZELTCache.h"
 
@@ -109,6 +110,7 @@ void SignalChain::subscribeDevice()
     });
     streams.subscribeSelectedPresetIndex(this, [poster = poster_, this](interface::PresetListInfo selected) {
         poster.post([this, selected = std::move(selected)] {
+            renameShown(selected.index, selected.presetName);
             updateInfo(selected.index, selected.presetName, selected.isDirty, false);
         });
     });
@@ -182,6 +184,24 @@ void SignalChain::updateInfo(const AmpIndex& index, const PresetName& name, bool
     isStaged.set(false);
     hasStagedPreset_ = false;
     stateChanged();
+}
+
+void SignalChain::renameShown(const AmpIndex& index, const PresetName& name)
+{
+    const auto& shown = active.value();
+    if (isStaged.value() || isAuditioning.value() || !index.isSlot() || index != ampIndex.value()
+        || shown.model.presetInfo().ampName() == name.ampName())
+        return;
+    // The slot shown was renamed (saved under a new name): the preset shown, which a copy or an
+    // export writes out, has that name now.
+    Active renamed = shown;
+    model::MutableSignalChainModel preset(shown.model);
+    preset.family(shown.model.family());
+    model::MutablePresetInfo info(preset.presetInfo());
+    info.presetName(copyPresetName(name)->clone());
+    preset.presetInfo(info);
+    renamed.model = preset;
+    active.set(std::move(renamed));
 }
 
 std::shared_ptr<PresetName> SignalChain::copyPresetName(const PresetName& name) const

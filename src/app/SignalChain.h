@@ -201,6 +201,9 @@ private:
     // True (after emitting auditionRequested) when an edit must not be sent.
     bool editRefused();
     void onChainReport(const model::CurrentSignalChainInfo& info);
+    // The amplifier's selection report names the slot shown under another name: the preset shown
+    // takes it.
+    void renameShown(const interface::AmpIndex& index, const interface::PresetName& name);
 
     interface::VaelDeviceConnectionManager& manager_;
     DeviceState& deviceState_;

@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -69,11 +70,16 @@ VaelDeviceBase::VaelDeviceBase(
         deviceModel.get(), ackTimeout.value_or(ackTimeoutFor(specificModel)));
     model_ = std::move(deviceModel);
     model_->eventHandler(handler_.get());
-    // The amplifier's acknowledgement of a busy end (or the model's own, with no amplifier open).
+    // The amplifier's acknowledgement of a phase's end. With no amplifier open the model applies
+    // the end itself, which the amplifier never hears of: that end stays owed.
     model_->observable().subscribeModalState(this, [this](const ModalState& modal) {
-        if (!modal.begin && modal.type == ModalState::Type::BusyEnd) {
-            int owed = busyEndsOwed_.load();
-            while (owed > 0 && !busyEndsOwed_.compare_exchange_weak(owed, owed - 1)) { }
+        if (modal.begin || !handler_->isConnectedToDevice())
+            return;
+        for (std::size_t i = 0; i < owingPhaseCount; ++i) {
+            if (static_cast<int>(modal.type) != static_cast<int>(owingPhases[i]) + 1)
+                continue;
+            int owed = endsOwed_[i].load();
+            while (owed > 0 && !endsOwed_[i].compare_exchange_weak(owed, owed - 1)) { }
         }
     });
 }
@@ -208,27 +214,43 @@ void VaelDeviceBase::saveNew(const NewPreset& preset, bool load)
     sendMessage<events::SavePresetAsEvent>(preset.slot, preset.presetJson, load);
 }
 
-void VaelDeviceBase::beginBusyPhase()
+bool VaelDeviceBase::beginPhase(ModalState::Type begin)
 {
-    ++busyEndsOwed_;
-    sendMessage<events::ModalStatusEvent>(true, ModalState::Type::BusyBegin);
+    for (std::size_t i = 0; i < owingPhaseCount; ++i)
+        if (owingPhases[i] == begin)
+            ++endsOwed_[i];
+    return sendMessage<events::ModalStatusEvent>(true, begin);
 }
 
-void VaelDeviceBase::endOpenBusyPhase()
+void VaelDeviceBase::endOpenPhases()
 {
-    // Queued commands of the phase were dropped (or never reached the amplifier): only one end is
-    // owed now, whatever was begun before.
-    if (busyEndsOwed_.load() <= 0)
-        return;
-    busyEndsOwed_.store(1);
-    sendMessage<events::ModalStatusEvent>(false, ModalState::Type::BusyEnd);
+    // What the phases queued was dropped (or never reached the amplifier): one end of each is owed
+    // now, whatever was begun before.
+    for (std::size_t i = 0; i < owingPhaseCount; ++i) {
+        if (endsOwed_[i].load() <= 0)
+            continue;
+        endsOwed_[i].store(1);
+        sendMessage<events::ModalStatusEvent>(
+            false, static_cast<ModalState::Type>(static_cast<int>(owingPhases[i]) + 1));
+    }
+}
+
+bool VaelDeviceBase::hasOpenPhase() const
+{
+    return std::any_of(endsOwed_.begin(), endsOwed_.end(), [](const auto& owed) { return owed.load() > 0; });
+}
+
+void VaelDeviceBase::inheritOpenPhases(const VaelDeviceBase& previous)
+{
+    for (std::size_t i = 0; i < owingPhaseCount; ++i)
+        endsOwed_[i].store(previous.endsOwed_[i].load() > 0 ? 1 : 0);
 }
 
 void VaelDeviceBase::saveNewPresets(const std::vector<NewPreset>& presets)
 {
     if (presets.empty())
         return;
-    beginBusyPhase();
+    beginPhase(ModalState::Type::BusyBegin);
     if (presets.size() == 1) {
         saveNew(presets.front(), isCurrentSlot(presets.front().slot));
     } else {
@@ -280,7 +302,7 @@ void VaelDeviceBase::movePresets(std::vector<AmpIndex> selection, AmpIndex targe
     auto plan = MovePresets().movePresets(selection, target);
     if (plan.empty())
         return;
-    beginBusyPhase();
+    beginPhase(ModalState::Type::BusyBegin);
     for (auto& shift : plan) {
         if (!shift)
             throw std::invalid_argument("null items may not be placed in the queue");

@@ -6,6 +6,7 @@
 #include "device/IVaelDeviceDataSource.h"
 #include "device/VaelDeviceBaseEventHandler.h"
 #include "device_types/DeviceSpecificModel.h"
+#include "device_types/ModalState.h"
 #include "link/IMessageTransport.h"
 #include "link/messaging/ITalsenMessageTranslator.h"
 #include "model/FactoryPresetsModel.h"
@@ -14,9 +15,11 @@
 #include "model/ProductProfileModel.h"
 #include "model/VaelDeviceModel.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,12 +163,13 @@ public:
     model::VaelDeviceModel* model() const { return model_.get(); }
     model::VaelDeviceModelObservable& observable() const { return model_->observable(); }
 
-    /// Whether the amplifier may still be in a busy phase that this facade began (saveNewPresets,
-    /// movePresets): the phase's end has not been acknowledged yet, or it was dropped with the queue
-    /// (a time-out, a lost connection). The next handshake ends such a phase first. Any thread.
-    bool hasOpenBusyPhase() const { return busyEndsOwed_.load() > 0; }
-    /// An earlier facade of the same amplifier left a busy phase open: this one's handshake ends it.
-    void inheritOpenBusyPhase() { busyEndsOwed_.store(1); }
+    /// Whether the amplifier may still be in a phase that this facade began (a busy phase of
+    /// saveNewPresets or movePresets, a backup, a restore): the amplifier has not acknowledged the
+    /// phase's end yet, or the end was dropped with the queue (a time-out, a lost connection). The
+    /// next handshake ends such phases first. Any thread.
+    bool hasOpenPhase() const;
+    /// An earlier facade of the same amplifier left phases open: this one's handshake ends them.
+    void inheritOpenPhases(const VaelDeviceBase& previous);
 
 protected:
     /// Queues an amplifier command; false when the command queue was full (logged). Stamps the
@@ -176,9 +180,12 @@ protected:
     /// queueForModel when the device supports undo; otherwise the event is dropped.
     void queueUndoEvent(events::EventPtr event);
     bool isCurrentSlot(const AmpIndex& slot) const { return slot == currentAmpIndex(); }
-    /// Queues the end of a busy phase left open (hasOpenBusyPhase), ahead of a handshake; nothing
-    /// when none is.
-    void endOpenBusyPhase();
+    /// Queues the begin of a phase that owes its end from then on (BusyBegin, BackupBegin,
+    /// RestoreBegin); false when the queue was full.
+    bool beginPhase(ModalState::Type begin);
+    /// Queues the end of every phase left open (hasOpenPhase), ahead of a handshake; nothing when
+    /// none is.
+    void endOpenPhases();
     /// Returns once factoryPresets_ may be read: a device that parses its factory presets off the
     /// connection path waits here for that to end. This one has nothing to wait for.
     virtual void awaitFactoryPresets() const { }
@@ -197,11 +204,12 @@ private:
     {
         return queueCommand(events::EventPtr(new E(std::forward<Args>(args)...)));
     }
-    /// Queues the begin of a busy phase, whose end is owed from then on.
-    void beginBusyPhase();
-
-    // Busy phases begun whose end the amplifier has not acknowledged (see hasOpenBusyPhase).
-    std::atomic<int> busyEndsOwed_ { 0 };
+    // The phases whose end a begin owes: busy, backup, restore.
+    static constexpr ModalState::Type owingPhases[]
+        = { ModalState::Type::BusyBegin, ModalState::Type::RestoreBegin, ModalState::Type::BackupBegin };
+    static constexpr std::size_t owingPhaseCount = std::size(owingPhases);
+    // Phases begun whose end the amplifier has not acknowledged, by owingPhases (see hasOpenPhase).
+    std::array<std::atomic<int>, owingPhaseCount> endsOwed_ {};
 };
 
 } // namespace qoru::vael::interface

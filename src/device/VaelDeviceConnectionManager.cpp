@@ -207,16 +207,18 @@ void VaelDeviceConnectionManager::connectToHID(const DeviceInfo& info)
     // must not shorten its patience.
     keepAliveCount_ = 0;
 
-    // A busy phase that the previous facade of this amplifier could not end (the cable went, say)
-    // is still open on the amplifier: the new facade's handshake ends it.
-    bool phaseOwed = false;
-    if (const auto last = current())
-        phaseOwed = last->hasOpenBusyPhase() && facadeInfo_ == info && isVXFamily(info.model);
+    // A phase that the previous facade of this amplifier could not end (the cable went, say) is still
+    // open on the amplifier: the new facade's handshake ends it.
+    std::shared_ptr<VaelDeviceBase> owing;
+    if (auto last = current(); last && last->hasOpenPhase() && facadeInfo_ == info && isVXFamily(info.model))
+        owing = std::move(last);
     createVaelDeviceBase(info.model);
     facadeInfo_ = info;
     const auto facade = current();
-    if (phaseOwed)
-        facade->inheritOpenBusyPhase();
+    if (owing) {
+        facade->inheritOpenPhases(*owing);
+        owing.reset();
+    }
     observable_.notifySetupSubscriptions(true);
 
     const VaelDeviceBase* reporter = facade.get();

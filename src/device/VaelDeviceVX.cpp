@@ -76,8 +76,8 @@ VaelDeviceVX::~VaelDeviceVX()
 void VaelDeviceVX::onConnection()
 {
     handler_->notifyOnConnection();
-    // Every busy phase begun gets its end, even when a time-out or a lost connection dropped it.
-    endOpenBusyPhase();
+    // Every phase begun gets its end, even when a time-out or a lost connection dropped it.
+    endOpenPhases();
     queueCommand(make<events::ModalStatusEvent>(true, ModalState::Type::SyncBegin));
     queueCommand(make<events::RequestFirmwareVersionEvent>());
 }
@@ -146,7 +146,7 @@ void VaelDeviceVX::backup(const std::string& path)
 {
     auto writer = std::make_shared<backup::BackupVX>(path);
     queueForModel(make<events::StartBackup>(std::move(writer)));
-    queueCommand(make<events::ModalStatusEvent>(true, ModalState::Type::BackupBegin));
+    beginPhase(ModalState::Type::BackupBegin);
 }
 
 void VaelDeviceVX::restore(const std::string& path)
@@ -170,13 +170,19 @@ void VaelDeviceVX::restore(const std::string& path)
         if (disconnecting)
             waiter.setFailed("Amplifier disconnected during restore.");
     });
+    // An unanswered command drops the ones queued after it, writes of the restore among them: the
+    // restore is incomplete, whatever end of the restore mode is acknowledged later.
+    streams.subscribeCommunicationTimeout(waiter.token(), [&waiter](bool timedOut) {
+        if (timedOut)
+            waiter.setFailed("Amplifier stopped answering during restore.");
+    });
     streams.subscribeModalState(waiter.token(), [&waiter](const ModalState& modal) {
         if (!modal.begin && modal.type == ModalState::Type::RestoreEnd)
             waiter.complete();
     });
     streams.notifyBackupRestoreState(
         BackupRestoreState { BackupRestoreState::Restore, BackupRestoreState::Started, {} });
-    queueCommand(make<events::ModalStatusEvent>(true, ModalState::Type::RestoreBegin));
+    beginPhase(ModalState::Type::RestoreBegin);
     std::thread(&VaelDeviceVX::runRestore, std::move(self), path, std::move(watch)).detach();
 }
 

@@ -88,6 +88,11 @@ bool VaelDeviceModelEventHandler::dispatch(EventPtr& event, VaelDeviceModel& m)
         },
         [&](AuditionPresetEvent& e) {
             const bool wasAuditioning = m.auditioningFlag.load();
+            // An audition begins unedited: the edited report that its answer may carry is dropped as
+            // stale (it was batched with the audition), so the edits of the preset left behind must
+            // not stay marked on the auditioned one.
+            if (!wasAuditioning)
+                m._dirty(false);
             m._auditioning(true, false);
             m._load(e.presetData.c_str(), false, wasAuditioning);
             return true;

@@ -21,6 +21,12 @@ sim::SimAmp::Plugged<sim::NormalModeAmp> SimulatedUsb::plug(
     return amp;
 }
 
+void SimulatedUsb::plugAgain(sim::SimAmp::Plugged<sim::NormalModeAmp>& amp)
+{
+    sim::SimAmp::plugAgain(amp);
+    added(idOf(amp.device), 1);
+}
+
 sim::SimAmp::Plugged<sim::FirmwareUpdateAmp> SimulatedUsb::plugFirmwareUpdate(sim::AmpModel model)
 {
     auto amp = sim::SimAmp::plugFirmwareUpdate(model);

@@ -24,6 +24,9 @@ public:
     // several reports on a real system; 0 plugs it unnoticed until the next enumeration).
     sim::SimAmp::Plugged<sim::NormalModeAmp> plug(
         sim::AmpModel model, sim::SimAmp::PlugOptions options = {}, int reports = 1);
+    // Puts the unplugged amplifier `amp` back with the state it had (a cable put back) and reports its
+    // arrival once.
+    void plugAgain(sim::SimAmp::Plugged<sim::NormalModeAmp>& amp);
     // Plugs an amplifier in firmware-update mode and reports it once.
     sim::SimAmp::Plugged<sim::FirmwareUpdateAmp> plugFirmwareUpdate(sim::AmpModel model);
 

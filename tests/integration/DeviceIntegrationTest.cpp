@@ -715,7 +715,7 @@ TEST_F(DeviceEndToEnd, OtherRefusalsDuringARestoreDoNotFailIt)
 // amplifier playing what the slot now stores, not (as clean) what it held before.
 TEST_F(DeviceEndToEnd, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
 {
-    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
     connectAndSync(AmpModel::BrantorVX25, amp);
     const auto path = tempFile("amp.backup");
     ASSERT_NO_FATAL_FAILURE(backupTo(path));
@@ -734,6 +734,12 @@ TEST_F(DeviceEndToEnd, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
     EXPECT_EQ(amp.amp->currentSlot(), 0);
     EXPECT_EQ(amp.amp->currentDocument(), amp.amp->presetDocument(0));
     EXPECT_FALSE(amp.amp->isDirty());
+    // The restore mode it was left in ends with the next connection.
+    EXPECT_TRUE(amp.amp->inPhase(::RESTORE_BEGIN));
+    amp.amp->setAnswerDelay(0ms);
+    SimAmp::plugAgain(amp);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    EXPECT_FALSE(amp.amp->inPhase(::RESTORE_BEGIN));
 }
 
 // A connection that replaces the facade while a restore runs: the restore thread keeps its facade
@@ -889,11 +895,12 @@ TEST_F(KeepAlive, ABusyPhaseCutShortByATimeOutIsEndedByTheNextHandshake)
     connectAndSync(AmpModel::BrantorVX25, amp);
     amp.amp->staySilent(true);
     facade()->saveNewPresets({ { AmpIndex(3), amp.amp->presetDocument(7) } });
-    ASSERT_TRUE(eventually([&] { return amp.amp->inPhase(::VAEL_BUSY_BEGIN); }));
-    EXPECT_TRUE(eventually([&] { return !amp.amp->inPhase(::VAEL_BUSY_BEGIN); }, deadline(5s)));
+    ASSERT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "VAEL_BUSY_BEGIN") == 1; }));
+    EXPECT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "VAEL_BUSY_END") >= 1; }, deadline(5s)));
+    EXPECT_FALSE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
     amp.amp->staySilent(false);
     ASSERT_TRUE(eventually([&] { return log->count("connected:Brantor VX25") == 2; }, deadline(20s)));
-    EXPECT_TRUE(eventually([&] { return !facade()->hasOpenBusyPhase(); }));
+    EXPECT_TRUE(eventually([&] { return !facade()->hasOpenPhase(); }));
     EXPECT_FALSE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
 }
 
@@ -904,10 +911,15 @@ TEST_F(KeepAlive, ABusyPhaseLeftOpenByAPulledCableIsEndedByTheNextConnection)
     auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
     connectAndSync(AmpModel::BrantorVX25, amp);
     amp.amp->staySilent(true);
+    // Pulled as the busy begin arrives, before any retry could bring its end.
+    amp.amp->observeExchange([device = amp.device](const NormalModeAmp::Exchange& exchange) {
+        if (exchange.toAmp && exchange.kind == kModalStatus
+            && exchange.text.find("VAEL_BUSY_BEGIN") != std::string::npos)
+            qoru::sim::SimHidRegistry::instance().detach(device);
+    });
     facade()->saveNewPresets({ { AmpIndex(3), amp.amp->presetDocument(7) } });
-    ASSERT_TRUE(eventually([&] { return amp.amp->inPhase(::VAEL_BUSY_BEGIN); }));
-    amp.unplug();
     ASSERT_TRUE(eventually([&] { return log->count("disconnected:Brantor VX25") == 1; }, deadline(30s)));
+    amp.amp->observeExchange({});
     EXPECT_TRUE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
 
     SimAmp::plugAgain(amp);
@@ -916,7 +928,28 @@ TEST_F(KeepAlive, ABusyPhaseLeftOpenByAPulledCableIsEndedByTheNextConnection)
     connectAndSync(AmpModel::BrantorVX25, amp);
     EXPECT_FALSE(amp.amp->inPhase(::VAEL_BUSY_BEGIN));
     EXPECT_EQ(receivedContexts(*amp.amp, "VAEL_BUSY_END"), endsBefore + 1);
-    EXPECT_FALSE(facade()->hasOpenBusyPhase());
+    EXPECT_FALSE(facade()->hasOpenPhase());
+}
+
+// A restore whose commands an amplifier stops answering is a failed restore: the writes queued after
+// the unanswered one were dropped, whatever end of the restore mode the retry brings.
+TEST_F(KeepAlive, ARestoreCutShortByATimeOutFails)
+{
+    const auto amp = plug(AmpModel::BrantorVX25, PresetFill::Factory);
+    connectAndSync(AmpModel::BrantorVX25, amp);
+    const auto path = tempFile("amp.backup");
+    ASSERT_NO_FATAL_FAILURE(backupTo(path));
+    // The end of the backup acknowledged first, so the silence meets the restore's first command.
+    ASSERT_TRUE(eventually([&] { return !facade()->hasOpenPhase(); }));
+    BackupStates restore(facade());
+    amp.amp->staySilent(true);
+    facade()->restore(path);
+    ASSERT_TRUE(eventually([&] { return receivedContexts(*amp.amp, "RESTORE_BEGIN") == 1; }));
+    amp.amp->staySilent(false);
+    const auto done = restore.final();
+    EXPECT_EQ(done.status, BackupRestoreState::Failed);
+    EXPECT_EQ(done.message, "Amplifier stopped answering during restore.");
+    EXPECT_TRUE(eventually([&] { return !amp.amp->inPhase(::RESTORE_BEGIN); }, deadline(10s)));
 }
 
 // --- Failures to open and to close ---

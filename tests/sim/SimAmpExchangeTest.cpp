@@ -414,26 +414,31 @@ TEST_F(SimAmpFixture, AnAuditionSavedIntoASlotEndsThereOrGoesOn)
     }
 }
 
-// A load reports the loaded preset's bypass states: one bit per node but the amplifier, in chain
-// order, a node without a bypass switch counting as on.
+// A load reports the loaded preset's bypass states: one bit per node but the amplifier in chain order
+// (along the connections, whatever the order of the node objects), a node without a bypass switch
+// counting as on.
 TEST_F(SimAmpFixture, ALoadReportsTheBypassStatesTheSlotStores)
 {
-    plug(AmpModel::BrantorVX25);
-    json document = json::parse(amp().presetDocument(5));
-    for (auto& node : document["audioGraph"]["nodes"])
+    sim::SimAmp::PlugOptions options;
+    options.amp.presets = sim::PresetFill::Factory;
+    plug(AmpModel::BrantorVX25, options);
+    // Factory preset 54 lists its nodes as delay, reverb, mod, amp, stomp; its chain runs stomp, mod,
+    // amp, delay, reverb, and its stomp is off.
+    json document = json::parse(amp().presetDocument(53));
+    std::vector<std::string> listed;
+    for (auto& node : document["audioGraph"]["nodes"]) {
+        listed.push_back(node["nodeId"]);
         if (node["nodeId"] == "mod")
             node["dspUnitParameters"]["bypass"] = true;
-    amp().setPresetDocument(5, document.dump());
+    }
+    ASSERT_EQ(listed, (std::vector<std::string> { "delay", "reverb", "mod", "amp", "stomp" }));
+    amp().setPresetDocument(53, document.dump());
 
-    const auto result = driver->exchange(LoadPresetEvent(5));
+    const auto result = driver->exchange(LoadPresetEvent(53));
     const auto* states = ackAs<CurrentLoadedPresetBypassEvent>(result);
     ASSERT_NE(states, nullptr);
-    EXPECT_EQ(states->slot, 5);
-    std::vector<bool> expected;
-    for (const auto& node : document["audioGraph"]["nodes"])
-        if (node["nodeId"] != "amp")
-            expected.push_back(node["nodeId"] == "mod");
-    EXPECT_EQ(states->bypassStatus, expected);
+    EXPECT_EQ(states->slot, 53);
+    EXPECT_EQ(states->bypassStatus, (std::vector<bool> { true, true, false, false }));
     EXPECT_EQ(sim::SimPresetBank::bypassStatesOf(amp().currentDocument()).at("mod"), true);
 }
 

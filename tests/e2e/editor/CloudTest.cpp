@@ -11,30 +11,36 @@
 namespace qoru::e2e {
 namespace {
 
-using EditorCloud = EditorScenario;
+class EditorCloud : public EditorScenario {
+protected:
+    // From the presets: the settings, the sign-in (the browser completes the sign-in page; its
+    // redirect starts the editor again, which hands it over), the backup page and a backup named
+    // `title`, until the cloud holds it.
+    void signInAndBackUp(const std::string& title)
+    {
+        window().click(layout::settingsItem);
+        ASSERT_TRUE(waitToSee("settings", layout::shows_settings));
+        window().click(layout::accountRow);
+        ASSERT_TRUE(waitForCloud([](const nlohmann::json& cloud) { return cloud["sessionOpen"] == true; }, 30s)) << last();
+        settled("signed-in");
+        window().click(layout::backupRow);
+        settled("backup-page");
+        window().click(layout::createBackup);
+        ASSERT_TRUE(waitToSee("backup-name", layout::dialog_open)) << "no backup name dialog";
+        settled("backup-name-dialog");
+        typeInto(layout::backupName, title);
+        window().click(layout::backupSave);
+        ASSERT_TRUE(waitForCloud([](const nlohmann::json& cloud) { return cloud["backups"].size() == 1; }, 30s)) << last();
+    }
+};
 
 TEST_F(EditorCloud, SignInBackUpRestoreIntoAnotherAmplifierDeleteAndSignOut)
 {
     ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx50,bank=factory" } }));
     ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
-    window().click(layout::settingsItem);
-    ASSERT_TRUE(waitToSee("settings", layout::shows_settings));
-
-    // The browser completes the sign-in page; its redirect starts the editor again, which hands it over.
-    window().click(layout::accountRow);
-    ASSERT_TRUE(waitForCloud([](const nlohmann::json& cloud) { return cloud["sessionOpen"] == true; }, 30s)) << last();
-    EXPECT_EQ(rig().cloud()["signIns"], 1);
-    settled("signed-in");
-    window().click(layout::backupRow);
-    settled("backup-page");
-
     // A backup, under the name the editor proposes.
-    window().click(layout::createBackup);
-    ASSERT_TRUE(waitToSee("backup-name", layout::dialog_open)) << "no backup name dialog";
-    settled("backup-name-dialog");
-    typeInto(layout::backupName, "Before the gig");
-    window().click(layout::backupSave);
-    ASSERT_TRUE(waitForCloud([](const nlohmann::json& cloud) { return cloud["backups"].size() == 1; }, 30s)) << last();
+    ASSERT_NO_FATAL_FAILURE(signInAndBackUp("Before the gig"));
+    EXPECT_EQ(rig().cloud()["signIns"], 1);
     const auto backup = rig().cloud()["backups"][0];
     EXPECT_EQ(backup["title"], "Before the gig");
     EXPECT_EQ(backup["productFamily"], "brantor-vx");
@@ -92,6 +98,53 @@ TEST_F(EditorCloud, SignInBackUpRestoreIntoAnotherAmplifierDeleteAndSignOut)
         return cloud["signOuts"] == 1 && cloud["sessionOpen"] == false;
     })) << last();
     settled("signed-out");
+}
+
+// A restore cut short by the pulled cable, after it wrote the loaded slot: with the cable back the
+// amplifier plays, and the window shows, what that slot now stores. The amplifier is paced like USB
+// full speed, so the restore lasts long enough to pull the cable during it.
+TEST_F(EditorCloud, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
+{
+    ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx50,bank=factory,paced" } }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
+    ASSERT_NO_FATAL_FAILURE(signInAndBackUp("Sunday set"));
+    ASSERT_TRUE(waitToSee("backup-listed", layout::no_dialog));
+
+    // 02 Sunday Morning emptied and loaded: the backup holds it.
+    window().click(layout::ampPresetsItem);
+    window().click(layout::presetRow(1));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 1; })) << last();
+    ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(2), "options-menu"));
+    settled("clear-dialog");
+    window().click(layout::questionYes);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return preset_name(amp, 1) == "EMPTY"; })) << last();
+    ASSERT_TRUE(waitToSee("cleared", layout::no_dialog));
+
+    // The settings open again on the backup page.
+    window().click(layout::settingsItem);
+    settled("backup-page-again");
+    window().click(layout::backupListRow(0));
+    settled("backup-detail");
+    window().click(layout::restoreButton);
+    ASSERT_TRUE(waitToSee("restore-question", layout::dialog_open)) << "no question before the restore";
+    settled("restore-question-settled");
+    window().click(layout::confirmDestructive);
+    // The cable goes once the restore has written slot 02, long before it ends.
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return preset_name(amp, 1) != "EMPTY"; }, 30s))
+        << last();
+    rig().require("unplug a");
+    ASSERT_TRUE(waitToSee("unplugged", layout::dialog_open));
+    settled("unplugged-during-the-restore");
+    window().click(layout::disconnectedDismiss);
+    rig().require("plug a");
+    ASSERT_NO_FATAL_FAILURE(waitUntilSynchronised("a"));
+    const auto state = amp("a", 1);
+    EXPECT_NE(preset_name(state, 1), "EMPTY");
+    EXPECT_EQ(state["currentSlot"], 1);
+    EXPECT_EQ(state["current"]["name"], state["slot"]["name"]);
+    EXPECT_EQ(state["dirty"], false);
+    window().click(layout::ampPresetsItem);
+    settled("plugged-back");
 }
 
 } // namespace

@@ -142,7 +142,8 @@ inline bool shows_chain(const Screenshot& window)
 }
 
 /// The overview's chain of a preset of five nodes (stomp, mod, amp, delay, reverb) across the middle
-/// of the content: the amplifier in the middle, the delay right of it.
+/// of the content: the amplifier in the middle, the stomp box first, the delay right of the amplifier.
+inline constexpr Point overviewStomp { 605, 481 };
 inline constexpr Point overviewAmp { 931, 481 };
 inline constexpr Point overviewDelay { 1162, 481 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What goes wrong with amplifiers: unplugged while the editor synchronises, an amplifier that stops
-// answering, two amplifiers at once.
+// answering (also in the middle of a paste), two amplifiers at once.
 #include "editor/EditorLayout.h"
 #include "editor/EditorScenario.h"
 
@@ -72,6 +72,34 @@ TEST_F(EditorFaults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
     window().click(layout::ampPresetsItem);
     ASSERT_TRUE(waitToSee("no-amp", layout::shows_no_amp));
     EXPECT_TRUE(session().program().running());
+}
+
+// A paste confirmed just as the amplifier stops answering: the amplifier takes the paste's busy begin
+// and answers nothing. The keep-alive's next handshake brings the busy end it still waits for; once the
+// amplifier answers again the editor says the presets were not pasted, and the slot is as it was.
+TEST_F(EditorFaults, APasteIntoAnAmplifierThatStopsAnsweringIsToldAndEndsItsBusyPhase)
+{
+    ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx25,bank=factory" } }));
+    ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
+    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(2), "copied"));
+    window().click(layout::presetRow(2));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 2; })) << last();
+    const auto before = amp("a", 2)["slot"];
+    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(3), "paste"));
+    ASSERT_TRUE(waitToSee("paste-question", layout::dialog_open)) << "no question before pasting over a preset";
+    settled("paste-question-settled");
+    rig().require("silent a on");
+    window().click(layout::questionYesTall);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return in_phase(amp, "busy"); })) << last();
+    look("busy-unanswered");
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return !in_phase(amp, "busy"); }, 20s)) << last();
+    rig().require("silent a off");
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return layout::synchronised(amp); }, 30s)) << last();
+    ASSERT_TRUE(waitToSee("paste-failed", [](const Screenshot& view) { return layout::dialog_open(view); }, 30s))
+        << "the failed paste is not told";
+    settled("paste-failed-settled");
+    EXPECT_EQ(amp("a", 2)["slot"], before);
+    EXPECT_TRUE(amp("a")["phases"].empty()) << last();
 }
 
 TEST_F(EditorFaults, TwoAmplifiersGiveTheChooser)

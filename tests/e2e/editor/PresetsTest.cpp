@@ -233,7 +233,113 @@ TEST_F(EditorPresets, AFactoryPresetAuditionedThenSavedToTheAmplifier)
     window().click(layout::slotDialogConfirm);
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 7)) == "CRYSTAL CLEAR"; }))
         << last();
+    // The saved audition is over: the amplifier plays it from the slot it was saved into.
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) {
+        return amp["auditioning"] == false && amp["currentSlot"] == 7 && amp["dirty"] == false;
+    })) << last();
     settled("factory-saved");
+}
+
+// The loaded preset dragged to another slot goes on being the one shown and saved: 03 Crystal Clear
+// dragged below 05, edited (its delay switched off) and saved, is stored in 05, and 03 keeps Sparkle
+// Clean.
+TEST_F(EditorPresets, ReorderTheLoadedPresetThenSave)
+{
+    const auto delayOff = [](const nlohmann::json& preset) { return parameter(preset, "delay", "bypass"); };
+    window().click(layout::presetRow(2));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 2; })) << last();
+    const auto before = amp("a")["presets"];
+    ASSERT_EQ(words(before[2]), "CRYSTAL CLEAR");
+    window().click(layout::editListButton);
+    settled("edit-mode");
+    const Point handle = layout::presetHandle(2);
+    window().drag(handle, { handle.x, layout::presetRow(4).y + 10 }, 20);
+    ASSERT_TRUE(waitForAmp("a", [&](const nlohmann::json& amp) { return amp["presets"][4] == before[2]; })) << last();
+    EXPECT_EQ(amp("a")["currentSlot"], 4);
+    window().click(layout::editListButton);
+    settled("moved-and-shown");
+
+    const auto sparkle = amp("a", 2)["slot"];
+    ASSERT_EQ(delayOff(amp("a", 4)["slot"]), false);
+
+    window().click(layout::overviewDelay);
+    settled("delay-detail");
+    window().click(layout::pedalFootswitch);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == true; })) << last();
+    ASSERT_EQ(delayOff(amp("a")["current"]), true);
+    ASSERT_TRUE(chooseFromMenu(layout::saveButton, layout::saveMenuItem(0), "save-menu"));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == false; })) << last();
+    const auto after = amp("a")["presets"];
+    EXPECT_EQ(words(after[2]), "SPARKLE CLEAN");
+    EXPECT_EQ(words(after[3]), "SILVER LINING");
+    EXPECT_EQ(words(after[4]), "CRYSTAL CLEAR");
+    EXPECT_EQ(delayOff(amp("a", 4)["slot"]), true);
+    EXPECT_EQ(amp("a", 2)["slot"], sparkle);
+    settled("saved-in-its-new-slot");
+}
+
+// A renamed preset keeps its name through the next edits and save.
+TEST_F(EditorPresets, RenameThenSaveKeepsTheName)
+{
+    window().click(layout::presetRow(4));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 4; })) << last();
+    ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(0), "options-menu"));
+    typeInto(layout::renameLine(0), "Silky");
+    typeInto(layout::renameLine(1), "Jazzland");
+    window().click(layout::renameConfirm);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 4)) == "SILKY JAZZLAND"; }))
+        << last();
+    settled("renamed");
+
+    window().click(layout::overviewAmp);
+    settled("amp-detail");
+    window().drag(layout::ampKnob(0), { layout::ampKnob(0).x, layout::ampKnob(0).y - 50 });
+    window().drag(layout::ampKnob(2), { layout::ampKnob(2).x, layout::ampKnob(2).y + 40 });
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == true; })) << last();
+    ASSERT_TRUE(chooseFromMenu(layout::saveButton, layout::saveMenuItem(0), "save-menu"));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == false; })) << last();
+    EXPECT_EQ(words(preset_name(amp("a"), 4)), "SILKY JAZZLAND");
+    EXPECT_EQ(words(amp("a")["current"]["name"].get<std::string>()), "SILKY JAZZLAND");
+    settled("saved-under-the-new-name");
+}
+
+// Back on 01 Glass Clean, whose compressor the slot stores switched off: the pedal is shown off, so
+// its footswitch switches it on.
+TEST_F(EditorPresets, ComingBackToAPresetShowsTheBypassStatesItStores)
+{
+    const auto stompOff = [](const nlohmann::json& preset) { return parameter(preset, "stomp", "bypass") == true; };
+    ASSERT_TRUE(stompOff(amp("a", 0)["slot"])) << amp("a", 0)["slot"].dump();
+    window().click(layout::presetRow(1));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 1; })) << last();
+    window().click(layout::presetRow(0));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 0; })) << last();
+    settled("back-on-the-first");
+    window().click(layout::overviewStomp);
+    settled("compressor-detail");
+    window().click(layout::pedalFootswitch);
+    ASSERT_TRUE(waitForAmp("a", [&](const nlohmann::json& amp) { return !stompOff(amp["current"]); })) << last();
+    settled("compressor-on");
+}
+
+// A copy of 01 pasted into an emptied 06 stores the same bypass states: its compressor stays off.
+TEST_F(EditorPresets, CopyAndPasteKeepTheBypassStates)
+{
+    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(2), "copied"));
+    window().click(layout::presetRow(5));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 5; })) << last();
+    ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(2), "options-menu"));
+    settled("clear-dialog");
+    window().click(layout::questionYes);
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 5)) == "EMPTY"; }))
+        << last();
+    settled("emptied");
+    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(3), "edit-menu-paste"));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 5)) == "GLASS CLEAN"; }))
+        << last();
+    EXPECT_EQ(parameter(amp("a", 5)["slot"], "stomp", "bypass"), true);
+    EXPECT_EQ(parameter(amp("a", 5)["slot"], "stomp", "bypass"), parameter(amp("a", 0)["slot"], "stomp", "bypass"));
+    EXPECT_TRUE(same_chain(amp("a", 5)["slot"]["nodes"], amp("a", 0)["slot"]["nodes"])) << amp("a", 5)["slot"].dump();
+    settled("pasted");
 }
 
 // The commands' keys work from the start, before any click into the window has given a control the

@@ -77,6 +77,8 @@ std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp)
     differ("edited", chain.isDirty.value() ? "edited" : "clean", amp.isDirty() ? "edited" : "clean");
     differ("audition", chain.isAuditioning.value() ? "auditioning" : "not auditioning",
         amp.isAuditioning() ? "auditioning" : "not auditioning");
+    differ("name of the chain shown", displayed(chain.active.value().model.presetInfo().ampName()),
+        displayed(sim::SimPresetBank::nameOf(working)));
     differ("bypassed in the chain shown", listed(bypassed(chain.active.value().model)),
         listed(bypassed(sim::SimPresetBank::bypassStatesOf(working))));
     return found;

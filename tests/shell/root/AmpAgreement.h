@@ -2,8 +2,8 @@
 #pragma once
 
 // What the window shows against what a simulated amplifier holds: the preset list's names and
-// stored bypass states, the header's slot, name, edited mark and audition state, and the bypass
-// states of the chain shown.
+// stored bypass states, the header's slot, name, edited mark and audition state, and the name and
+// bypass states of the chain shown.
 #include "amp/NormalModeAmp.h"
 #include "app/App.h"
 #include "model/SignalChainModel.h"

@@ -25,6 +25,7 @@ public:
         root_.showSaveAsDialog(current, auditioning, std::move(save));
     }
     void newPreset() { root_.newPresetClicked(); }
+    void rename() { root_.renamePresetClicked(); }
     void duplicate() { root_.showDuplicateToAmpDialog(); }
     void paste() { root_.pasteFromPresetClipboard(); }
     void clear(interface::AmpIndex slot) { root_.clearSlot(slot); }

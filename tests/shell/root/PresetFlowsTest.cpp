@@ -221,10 +221,15 @@ TEST_P(FailedPaste, IsToldAndEndsTheBusyPhase)
         amp.amp->refuseNext(55);
     finish(DialogComponent::Confirm);
     if (GetParam().silent) {
-        ASSERT_TRUE(pump_until([&] { return amp.amp->inPhase(::VAEL_BUSY_BEGIN); }));
-        ASSERT_TRUE(
-            pump_until([&] { return !amp.amp->inPhase(::VAEL_BUSY_BEGIN); }, std::chrono::seconds(10)))
-            << "the retry's handshake ends the phase";
+        // Taken and not answered; the retry's handshake ends the phase.
+        const auto received = [&](const std::string& context) {
+            const auto exchanges = amp.amp->transcript();
+            return std::count_if(exchanges.begin(), exchanges.end(), [&](const auto& exchange) {
+                return exchange.toAmp && exchange.text.find(context) != std::string::npos;
+            });
+        };
+        ASSERT_TRUE(pump_until([&] { return received("VAEL_BUSY_BEGIN") == 1; }));
+        ASSERT_TRUE(pump_until([&] { return received("VAEL_BUSY_END") >= 1; }, std::chrono::seconds(10)));
         amp.amp->staySilent(false);
     }
     EXPECT_TRUE(pump_until(

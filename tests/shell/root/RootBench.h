@@ -35,9 +35,12 @@ template <typename... Rows> juce::SparseSet<int> rows(Rows... selected)
 
 class RootBench : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { buildEditor(); }
+    void TearDown() override { dropEditor(); }
+
+    // The editor's state and its root, on whatever is plugged into `usb`.
+    void buildEditor()
     {
-        using namespace std::chrono_literals;
         auto surroundings = headless_surroundings(usb, audio);
         surroundings.transferFolder = scratch.path() / "transfers";
         if (followsTheAmplifierLikeTheEditor()) {
@@ -54,7 +57,8 @@ protected:
         }
         ASSERT_TRUE(pump_posted());
     }
-    void TearDown() override
+    // The editor goes, then every amplifier is unplugged.
+    void dropEditor()
     {
         root.reset();
         controller.reset();
