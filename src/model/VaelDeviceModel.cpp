@@ -51,6 +51,10 @@ interface::PresetName nameCopy(const interface::PresetName& name)
     return interface::PresetName(name.displayName(), name.ampName());
 }
 
+// The context of a publication of the current preset that keeps its history (and the node the user
+// was looking at).
+constexpr char historyKept[] = "undo";
+
 // `preset` under the amplifier's name `ampName`, its family kept.
 SignalChainModel renamed(const SignalChainModel& preset, const std::string& ampName)
 {
@@ -363,7 +367,7 @@ void VaelDeviceModel::_load(
         && currentPreset.presetInfo().displayName() == previousName;
     std::string context;
     if (keepHistory || auditionContinues) {
-        context = "undo";
+        context = historyKept;
     } else {
         _clearUndoHistory();
         _captureUndo("Auditioned preset");
@@ -380,7 +384,19 @@ void VaelDeviceModel::_selection(const AmpIndex& slot)
         return;
     }
     ampIndex.store(slot);
-    notifySelection(slot);
+    publishLoadedSlot(slot);
+}
+
+void VaelDeviceModel::publishLoadedSlot(const AmpIndex& slot)
+{
+    // An audition keeps the window on the auditioned preset, so the slot is not shown as selected
+    // (that would end the audition in the window while the amplifier goes on); the preset is
+    // published again with the slot it belongs to now, which a save or the audition's end goes back
+    // to. Its history and marker stay.
+    if (auditioningFlag.load())
+        notifyCurrentSignalChain(currentPreset, Notify::PresetDocument, historyKept);
+    else
+        notifySelection(slot);
 }
 
 void VaelDeviceModel::notifySelection(const AmpIndex& slot)
@@ -489,9 +505,7 @@ void VaelDeviceModel::followLoadedPreset(const AmpIndex& slot)
     // A marker's reload must find the same preset.
     if (marker && marker->ampIndex == before)
         marker->ampIndex = slot;
-    // An audition keeps the window on the auditioned preset; the slot is shown when it ends.
-    if (!auditioningFlag.load())
-        notifySelection(slot);
+    publishLoadedSlot(slot);
 }
 
 void VaelDeviceModel::_clearPreset(AmpIndex slot)

@@ -142,6 +142,9 @@ private:
     void loadSlot(
         const interface::AmpIndex& slot, const std::vector<bool>& bypassStatus, const char* outOfBoundsText);
     void _selection(const interface::AmpIndex& slot);
+    /// Publishes `slot`, a slot of the list, as the loaded one: SelectedPresetIndex, or during an
+    /// audition the auditioned preset again under that slot.
+    void publishLoadedSlot(const interface::AmpIndex& slot);
     /// Publishes SelectedPresetIndex for `slot`, a slot of the list.
     void notifySelection(const interface::AmpIndex& slot);
     void _setPreset(const char* presetDocument, const interface::AmpIndex& slot);

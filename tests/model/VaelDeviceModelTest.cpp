@@ -87,6 +87,14 @@ EventList loadSlot0()
     return [](Device) { return list(make<LoadPresetEvent>(0)); };
 }
 
+// Slot 0 loaded, then a factory preset auditioned.
+EventList auditionAfterSlot0()
+{
+    return [](Device f) {
+        return list(make<LoadPresetEvent>(0), make<AuditionPresetEvent>(presetDocument(f, "FACTORY ONE")));
+    };
+}
+
 const Strings loadedSlot0 { "UndoRedoState 0 0", "UndoRedoState 0 0",
     "CurrentSignalChain Preset A slot=0 load=1 ctx=", "SelectedPresetIndex 0 Preset A" };
 
@@ -139,6 +147,13 @@ const std::vector<PublicationCase> publicationCases {
         { "CurrentPresetList 3", "SelectedPresetIndex 1 Preset A" } },
     { "ShiftBehindTheLoadedPresetLeavesIt", loadSlot0(),
         [](Device) { return list(make<ShiftPresetEvent>(1, 3)); }, { "CurrentPresetList 3" } },
+    // During an audition the window stays on the auditioned preset, which now belongs to the new slot.
+    { "SwapDuringAnAuditionTakesTheLoadedSlotAlong", auditionAfterSlot0(),
+        [](Device) { return list(make<SwapPresetEvent>(0, 2)); },
+        { "CurrentPresetList 3", "CurrentSignalChain Factory One slot=2 load=0 ctx=undo" } },
+    { "SelectionDuringAnAuditionKeepsIt", auditionAfterSlot0(),
+        [](Device) { return list(make<CurrentDisplayedPresetEvent>(2)); },
+        { "CurrentSignalChain Factory One slot=2 load=0 ctx=undo" } },
     { "SwapOutOfBounds", none(), [](Device) { return list(make<SwapPresetEvent>(0, 3)); }, {} },
     { "ClearCurrentSlotReloadsIt", loadSlot0(), [](Device) { return list(make<ClearPresetEvent>(0, false)); },
         { "CurrentPresetList 3", "UndoRedoState 0 0", "UndoRedoState 0 0",
