@@ -3,13 +3,14 @@
 // paint probe inside it), every figure printed as a ratio to its goal (at most 1, or below 1 for a
 // strict goal, meets it):
 //   - time from the start to the main window's first paint (goal < 1 s);
-//   - CPU and wake-ups (voluntary context switches: sleeps ended) of every thread over the idle
-//     seconds (default 20) with no amplifier, connected to an unpaced Brantor VX50 and connected to a
-//     paced one (one report per millisecond each way, like USB full speed). Beside the editor, on an
-//     X server of its own, a bare window of the same framework build is measured over the same
-//     seconds: its repaint timer runs at 100 Hz where the server reports no refresh rate, and nothing
-//     outside the framework can stop it. Goals: CPU < 0.3 % of a core, or within 0.2 points of the
-//     bare window; wake-ups < 20 per second beyond the bare window's;
+//   - CPU (the scheduler's nanoseconds on a core) and wake-ups (voluntary context switches: sleeps
+//     ended) of every thread over the idle seconds (default 20) with no amplifier, connected to an
+//     unpaced Brantor VX50 and connected to a paced one (one report per millisecond each way, like
+//     USB full speed). Beside the editor, on an X server of its own, a bare window of the same
+//     framework build is measured over the same seconds: its repaint timer runs at 100 Hz where the
+//     server reports no refresh rate, and nothing outside the framework can stop it. Goals: CPU
+//     < 0.3 % of a core, or within 0.2 points of the bare window; wake-ups < 20 per second beyond
+//     the bare window's;
 //   - resident memory idle (no amplifier; goal < 150 MiB), connected (< 150 MiB), after every preset
 //     of both banks and after every unit of every slot shown in the detail view (< 200 MiB);
 //   - time from the plug to the first frame after the synchronisation (no goal given elsewhere:
@@ -285,11 +286,20 @@ std::map<int, ThreadTimes> thread_times(pid_t pid)
             continue;
         ThreadTimes times;
         times.name = stat.substr(open + 1, close - open - 1);
-        std::istringstream fields(stat.substr(close + 2));
-        std::vector<std::string> f(
-            (std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
-        if (f.size() > 12)
-            times.cpuSeconds = (std::stod(f[11]) + std::stod(f[12])) / tick;
+        // The scheduler's own account of the time on a core, in nanoseconds; the clock ticks of stat
+        // (10 ms each) charge a whole tick to whichever thread it lands on, which a loaded machine
+        // turns into noise of tenths of a point over 20 s.
+        std::ifstream schedstat(entry.path() / "schedstat");
+        double runNanoseconds = -1.0;
+        if (schedstat >> runNanoseconds)
+            times.cpuSeconds = runNanoseconds / 1e9;
+        else {
+            std::istringstream fields(stat.substr(close + 2));
+            std::vector<std::string> f(
+                (std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
+            if (f.size() > 12)
+                times.cpuSeconds = (std::stod(f[11]) + std::stod(f[12])) / tick;
+        }
         std::ifstream status(entry.path() / "status");
         // A wake-up is a sleep ended: a voluntary switch. Involuntary ones are the machine's other
         // work taking the core away, however idle the thread is.
@@ -623,10 +633,11 @@ private:
         send("cache");
         std::istringstream words(expect("probe cache", from, 10s));
         std::string probe, cache;
-        double held = 0, budget = 0, decodes = 0, hits = 0, evictions = 0;
-        words >> probe >> cache >> held >> budget >> decodes >> hits >> evictions;
-        std::printf("    picture cache: %.1f of %.1f MiB held, %.0f decodes, %.0f hits, %.0f evictions\n",
-            held / 1048576.0, budget / 1048576.0, decodes, hits, evictions);
+        double held = 0, budget = 0, decodes = 0, hits = 0, evictions = 0, renditions = 0;
+        words >> probe >> cache >> held >> budget >> decodes >> hits >> evictions >> renditions;
+        std::printf("    picture cache: %.1f of %.1f MiB held, %.0f decodes, %.0f renditions at the size "
+                    "shown, %.0f hits, %.0f evictions\n",
+            held / 1048576.0, budget / 1048576.0, decodes, renditions, hits, evictions);
     }
 
     int idleSeconds_;

@@ -162,7 +162,7 @@ void PaintProbe::command(const std::string& line)
         const auto counts = cache.counts();
         say("cache " + std::to_string(cache.bytesHeld()) + " " + std::to_string(cache.budget()) + " "
             + std::to_string(counts.decodes) + " " + std::to_string(counts.hits) + " "
-            + std::to_string(counts.evictions));
+            + std::to_string(counts.evictions) + " " + std::to_string(counts.renditions));
     } else if (verb == "paints") {
         say("paints " + std::to_string(paints_));
     } else if (verb == "tour" && (what == "amp" || what == "factory")) {

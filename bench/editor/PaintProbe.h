@@ -34,7 +34,7 @@ namespace qoru::bench {
 //                                       first frame painted after its chain arrived, to the chain's
 //                                       arrival, and to the last frame before the window rested
 //   probe done <tour> <steps>
-//   probe cache <bytes held> <budget> <decodes> <hits> <evictions>
+//   probe cache <bytes held> <budget> <decodes> <hits> <evictions> <renditions>
 //   probe paints <count>                the paints of the main window so far
 // Commands: "tour amp", "tour factory", "tour units", "tour return <amp|factory> <first> <count>",
 // "cache", "paints". Nothing of it runs between commands: at rest it costs no wake-up.

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace qoru::vael::ui {
 
@@ -19,23 +22,28 @@ std::uint32_t bigEndian32(const std::uint8_t* at)
         | std::uint32_t { at[3] };
 }
 
-// A picture's handle: its size, format and bytes. Every operation on its pixels goes to the pixels
-// the cache holds for it, decoded there when it holds none.
+// A picture's handle: its size, format and decoder. Every operation on its pixels goes to the pixels
+// the cache holds for it, made there with the decoder when it holds none.
 class LazyPixelData final : public juce::ImagePixelData {
 public:
-    LazyPixelData(const LazyImage::Header& header, const char* bytes, std::size_t size,
-        std::shared_ptr<PictureCache> cache)
-        : juce::ImagePixelData(
-            header.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, header.width, header.height)
-        , bytes_(bytes)
-        , size_(size)
+    LazyPixelData(juce::Image::PixelFormat format, int width, int height, PictureCache::Decoder decode,
+        std::shared_ptr<PictureCache> cache, PictureCache::Kind kind, std::size_t cost)
+        : juce::ImagePixelData(format, width, height)
+        , decode_(std::move(decode))
         , cache_(std::move(cache))
+        , kind_(kind)
+        , cost_(cost)
     {
         // What the PNG decoder records on the pictures it makes.
-        userData.set("originalImageHadAlpha", header.hasAlpha);
+        userData.set("originalImageHadAlpha", format == juce::Image::ARGB);
     }
 
-    ~LazyPixelData() override { cache_->forget(this); }
+    ~LazyPixelData() override
+    {
+        // The renditions draw on this picture's pixels: they go first.
+        renditions_.clear();
+        cache_->forget(this);
+    }
 
     std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
     {
@@ -63,8 +71,33 @@ public:
         return std::make_unique<juce::SoftwareImageType>();
     }
 
-    void prefetch() { cache_->prefetch(this, decoder()); }
+    void prefetch() { cache_->prefetch(this, decode_, kind_, cost_); }
     bool decoded() const { return cache_->holds(this); }
+
+    // The handle of this picture resampled to `w` x `h`, made on first use of that size; its pixels
+    // are kept by the same cache, made from this picture's pixels.
+    juce::Image rendition(int w, int h)
+    {
+        std::lock_guard lock(renditionsMutex_);
+        auto& found = renditions_[{ w, h }];
+        if (!found.isValid()) {
+            PictureCache::Decoder resample = [this, w, h] {
+                const juce::Image source = pixels();
+                juce::Image scaled(pixelFormat, w, h, true, juce::SoftwareImageType());
+                juce::Graphics g(scaled);
+                g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+                g.drawImageTransformed(source,
+                    juce::AffineTransform::scale(static_cast<float>(w) / static_cast<float>(width),
+                        static_cast<float>(h) / static_cast<float>(height)));
+                return scaled;
+            };
+            found = juce::Image(juce::ImagePixelData::Ptr(new LazyPixelData(pixelFormat, w, h,
+                std::move(resample), cache_, PictureCache::Kind::rendition,
+                // Made from the whole picture, decoded first when it is not held.
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height))));
+        }
+        return found;
+    }
 
 private:
     struct Holder final : juce::Image::BitmapData::BitmapDataReleaser {
@@ -77,26 +110,30 @@ private:
         std::unique_ptr<juce::Image::BitmapData::BitmapDataReleaser> previous;
     };
 
-    juce::Image pixels() { return cache_->pixels(this, decoder()); }
+    juce::Image pixels() { return cache_->pixels(this, decode_, kind_); }
 
-    // Decodes the bytes into a picture of the announced size and format; a cleared one when the
-    // decoder gives none or one of another size. Refers to nothing of the handle.
-    PictureCache::Decoder decoder() const
-    {
-        return [bytes = bytes_, size = size_, format = pixelFormat, w = width, h = height] {
-            juce::Image image = juce::ImageFileFormat::loadFrom(bytes, size);
-            if (!image.isValid() || image.getWidth() != w || image.getHeight() != h)
-                image = juce::Image(format, w, h, true, juce::SoftwareImageType());
-            else if (image.getFormat() != format)
-                image = image.convertedToFormat(format);
-            return image;
-        };
-    }
-
-    const char* bytes_;
-    std::size_t size_;
+    const PictureCache::Decoder decode_;
     std::shared_ptr<PictureCache> cache_;
+    const PictureCache::Kind kind_;
+    const std::size_t cost_;
+    std::mutex renditionsMutex_;
+    std::map<std::pair<int, int>, juce::Image> renditions_;
 };
+
+// Decodes PNG bytes into a picture of the announced size and format; a cleared one when the decoder
+// gives none or one of another size. Refers to nothing of the handle.
+PictureCache::Decoder png_decoder(
+    const char* bytes, std::size_t size, juce::Image::PixelFormat format, int w, int h)
+{
+    return [bytes, size, format, w, h] {
+        juce::Image image = juce::ImageFileFormat::loadFrom(bytes, size);
+        if (!image.isValid() || image.getWidth() != w || image.getHeight() != h)
+            image = juce::Image(format, w, h, true, juce::SoftwareImageType());
+        else if (image.getFormat() != format)
+            image = image.convertedToFormat(format);
+        return image;
+    };
+}
 
 } // namespace
 
@@ -134,9 +171,13 @@ std::optional<LazyImage::Header> LazyImage::readPngHeader(const char* bytes, std
 
 juce::Image LazyImage::fromBytes(const char* bytes, std::size_t size, std::shared_ptr<PictureCache> cache)
 {
-    if (const auto header = readPngHeader(bytes, size))
-        return juce::Image(
-            juce::ImagePixelData::Ptr(new LazyPixelData(*header, bytes, size, std::move(cache))));
+    if (const auto header = readPngHeader(bytes, size)) {
+        const auto format = header->hasAlpha ? juce::Image::ARGB : juce::Image::RGB;
+        return juce::Image(juce::ImagePixelData::Ptr(new LazyPixelData(format, header->width, header->height,
+            png_decoder(bytes, size, format, header->width, header->height), std::move(cache),
+            PictureCache::Kind::decode,
+            static_cast<std::size_t>(header->width) * static_cast<std::size_t>(header->height))));
+    }
     return juce::ImageFileFormat::loadFrom(bytes, size);
 }
 
@@ -150,6 +191,15 @@ void LazyImage::prefetch(const juce::Image& image)
 {
     if (auto* handle = dynamic_cast<LazyPixelData*>(image.getPixelData()))
         handle->prefetch();
+}
+
+juce::Image LazyImage::rendition(const juce::Image& image, int width, int height)
+{
+    auto* handle = dynamic_cast<LazyPixelData*>(image.getPixelData());
+    if (handle == nullptr || width <= 0 || height <= 0
+        || (width == image.getWidth() && height == image.getHeight()))
+        return image;
+    return handle->rendition(width, height);
 }
 
 bool LazyImage::isDecoded(const juce::Image& image)

@@ -36,6 +36,11 @@ public:
     // Starts decoding the pixels of a handle on its cache's workers, for a view about to show it;
     // nothing for any other image or one whose pixels are held.
     static void prefetch(const juce::Image& image);
+    // The picture of a handle resampled to `width` x `height` pixels, for drawing it at that size
+    // without resampling it on every paint: a handle of its own (made on first use of that size and
+    // kept as long as the picture) whose pixels the same cache keeps, made from the picture's pixels.
+    // Any other image, or the picture's own size, gives `image` itself.
+    static juce::Image rendition(const juce::Image& image, int width, int height);
     // Whether `image` is a handle whose cache holds its pixels now (false for any other image).
     static bool isDecoded(const juce::Image& image);
 

@@ -51,7 +51,7 @@ void PictureCache::touch(Entry& entry)
     order_.splice(order_.begin(), order_, entry.used);
 }
 
-juce::Image PictureCache::pixels(const juce::ImagePixelData* handle, const Decoder& decode)
+juce::Image PictureCache::pixels(const juce::ImagePixelData* handle, const Decoder& decode, Kind kind)
 {
     std::unique_lock lock(mutex_);
     auto found = entries_.find(handle);
@@ -80,13 +80,13 @@ juce::Image PictureCache::pixels(const juce::ImagePixelData* handle, const Decod
     lock.unlock();
     juce::Image picture = decode();
     lock.lock();
-    store(handle, picture);
+    store(handle, picture, kind);
     lock.unlock();
     trim();
     return picture;
 }
 
-void PictureCache::store(const juce::ImagePixelData* handle, juce::Image pixels)
+void PictureCache::store(const juce::ImagePixelData* handle, juce::Image pixels, Kind kind)
 {
     auto& entry = entries_.at(handle);
     entry.bytes = bytesOf(pixels);
@@ -94,11 +94,11 @@ void PictureCache::store(const juce::ImagePixelData* handle, juce::Image pixels)
     entry.decoding = false;
     bytes_ += entry.bytes;
     overByShown_ = false;
-    ++counts_.decodes;
+    ++(kind == Kind::decode ? counts_.decodes : counts_.renditions);
     decoded_.notify_all();
 }
 
-void PictureCache::prefetch(const juce::ImagePixelData* handle, Decoder decode)
+void PictureCache::prefetch(const juce::ImagePixelData* handle, Decoder decode, Kind kind, std::size_t cost)
 {
     {
         std::lock_guard lock(mutex_);
@@ -107,7 +107,7 @@ void PictureCache::prefetch(const juce::ImagePixelData* handle, Decoder decode)
         if (std::any_of(
                 jobs_.begin(), jobs_.end(), [handle](const Job& job) { return job.handle == handle; }))
             return;
-        jobs_.push_back({ handle, std::move(decode) });
+        jobs_.push_back({ handle, std::move(decode), kind, cost });
         if (static_cast<int>(workers_.size()) < workerCount_ && workers_.size() < jobs_.size())
             workers_.emplace_back([this] { work(); });
     }
@@ -121,8 +121,10 @@ void PictureCache::work()
         jobsWaiting_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (stopping_)
             return;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
+        const auto costliest = std::max_element(
+            jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return a.cost < b.cost; });
+        Job job = std::move(*costliest);
+        jobs_.erase(costliest);
         if (entries_.contains(job.handle))
             continue; // decoded meanwhile by a reader
         auto& entry = entries_[job.handle];
@@ -133,7 +135,7 @@ void PictureCache::work()
         juce::Image picture = job.decode();
         job.decode = nullptr;
         lock.lock();
-        store(job.handle, std::move(picture));
+        store(job.handle, std::move(picture), job.kind);
     }
 }
 

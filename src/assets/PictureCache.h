@@ -38,15 +38,20 @@ class PictureCache {
 public:
     // 64 MiB: the pictures of a few presets besides those on screen.
     static constexpr std::size_t default_budget = std::size_t { 64 } << 20;
-    static constexpr int default_workers = 3;
+    static constexpr int default_workers = 4;
 
     // Decodes one picture: the pixels, or an invalid image when the bytes give none.
     using Decoder = std::function<juce::Image()>;
     // The pixel data of the pictures on screen now (handles, as juce::Image::getPixelData gives them).
     using ShownPictures = std::function<std::unordered_set<const juce::ImagePixelData*>()>;
 
+    // What a decoder does: decode a picture's bytes, or resample pixels the cache holds (a rendition
+    // of a picture at the size it is shown).
+    enum class Kind { decode, rendition };
+
     struct Counts {
         std::uint64_t decodes = 0; // pictures decoded (also again after an eviction)
+        std::uint64_t renditions = 0; // renditions made (also again after an eviction)
         std::uint64_t hits = 0; // pixels handed out without decoding
         std::uint64_t evictions = 0;
     };
@@ -59,10 +64,14 @@ public:
 
     // The pixels of `handle`, decoded with `decode` when not held. `handle` identifies the picture
     // until forget(handle).
-    juce::Image pixels(const juce::ImagePixelData* handle, const Decoder& decode);
+    juce::Image pixels(const juce::ImagePixelData* handle, const Decoder& decode, Kind kind = Kind::decode);
     // Starts decoding `handle` on a worker unless its pixels are held, under way or queued. forget
     // drops the queued decode, or waits for it, so the handle's bytes need only outlive the handle.
-    void prefetch(const juce::ImagePixelData* handle, Decoder decode);
+    // The workers take the costliest picture queued first (`cost`: the pixels its decoder makes or
+    // reads), so that the longest decode of a view starts at once and the small ones fill the other
+    // workers meanwhile; equal costs go in the order queued.
+    void prefetch(
+        const juce::ImagePixelData* handle, Decoder decode, Kind kind = Kind::decode, std::size_t cost = 0);
     // Drops what is held or queued for `handle` (its last copy goes); waits for a decode under way.
     void forget(const juce::ImagePixelData* handle);
 
@@ -89,6 +98,8 @@ private:
     struct Job {
         const juce::ImagePixelData* handle;
         Decoder decode;
+        Kind kind;
+        std::size_t cost;
     };
 
     PictureCache(std::size_t budgetBytes, int workers);
@@ -96,7 +107,7 @@ private:
     static std::size_t bytesOf(const juce::Image& pixels);
     void touch(Entry& entry);
     // Keeps the decoded pixels of an entry that is decoding; the lock is held.
-    void store(const juce::ImagePixelData* handle, juce::Image pixels);
+    void store(const juce::ImagePixelData* handle, juce::Image pixels, Kind kind);
     void work();
 
     const std::size_t budget_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one cache of decoded pictures: least recently used out first within the byte budget, pictures
 // on screen kept whatever the budget, returns within the budget without decoding, decodes started
-// on workers and waited for, and pixels that outlive their eviction while something reads them.
+// on workers and waited for, pixels that outlive their eviction while something reads them, and
+// renditions of pictures at the size shown.
 #include "assets/PictureCache.h"
 #include "assets/LazyImage.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,3 +209,89 @@ TEST(PictureCache, AHandleGoneBeforeItsQueuedDecodeIsNeverDecoded)
 }
 
 } // namespace
+
+// A picture drawn smaller than its pixels is resampled once into a rendition the cache keeps beside
+// the picture: made from its pixels, counted apart from decodes, handed out again without resampling,
+// evicted like any picture and made again from the picture after that.
+TEST(PictureCache, ARenditionIsMadeOnceFromItsPictureAndKeptLikeOne)
+{
+    Pictures pictures(3, 3, 1);
+    const juce::Image& picture = pictures.handles[0];
+    const juce::Image half = LazyImage::rendition(picture, side / 2, side / 2);
+    ASSERT_EQ(half.getWidth(), side / 2);
+    ASSERT_EQ(half.getHeight(), side / 2);
+    EXPECT_EQ(LazyImage::rendition(picture, side / 2, side / 2).getPixelData(), half.getPixelData())
+        << "one handle for one size";
+    EXPECT_EQ(LazyImage::rendition(picture, side, side).getPixelData(), picture.getPixelData());
+    const juce::Image plain(juce::Image::ARGB, side, side, true);
+    EXPECT_EQ(LazyImage::rendition(plain, side / 2, side / 2).getPixelData(), plain.getPixelData())
+        << "only the cache's pictures have renditions";
+    EXPECT_EQ(pictures.cache->counts().decodes, 0u) << "a rendition's handle costs nothing";
+
+    EXPECT_EQ(half.getPixelAt(2, 2), pictures.use(0));
+    EXPECT_EQ(pictures.cache->counts().decodes, 1u);
+    EXPECT_EQ(pictures.cache->counts().renditions, 1u);
+    EXPECT_TRUE(pictures.cache->holds(half.getPixelData()));
+    half.getPixelAt(1, 1);
+    EXPECT_EQ(pictures.cache->counts().renditions, 1u) << "held: nothing resampled again";
+
+    // Room for three pictures: two more and the rendition's picture again, and the rendition goes.
+    pictures.use(1);
+    pictures.use(2);
+    pictures.use(0);
+    pictures.use(1);
+    pictures.use(2);
+    ASSERT_FALSE(pictures.cache->holds(half.getPixelData()));
+    EXPECT_EQ(half.getPixelAt(2, 2), pictures.use(0));
+    EXPECT_EQ(pictures.cache->counts().renditions, 2u);
+    EXPECT_LE(pictures.cache->bytesHeld(), pictures.cache->budget());
+
+    // Made on a worker when prefetched, from the picture decoded there.
+    const juce::Image third = LazyImage::rendition(pictures.handles[2], side / 4, side / 4);
+    LazyImage::prefetch(third);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!LazyImage::isDecoded(third) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(LazyImage::isDecoded(third));
+    EXPECT_EQ(pictures.cache->counts().renditions, 3u);
+}
+
+// The longest decode of a view starts first, whatever the order the view asked in.
+TEST(PictureCache, AWorkerTakesTheCostliestQueuedPictureFirst)
+{
+    const auto cache = PictureCache::create(1 << 20, 1);
+    const int tokens[4] {};
+    std::atomic<bool> release { false };
+    std::mutex orderMutex;
+    std::vector<int> order;
+    auto decoder = [&](int which) {
+        return [&, which] {
+            {
+                std::lock_guard lock(orderMutex);
+                order.push_back(which);
+            }
+            if (which == 0)
+                while (!release)
+                    std::this_thread::yield();
+            return juce::Image(juce::Image::ARGB, side, side, true);
+        };
+    };
+    auto handle = [&](int which) { return reinterpret_cast<const juce::ImagePixelData*>(&tokens[which]); };
+    // The worker busy with the first; then small, big, small queued.
+    cache->prefetch(handle(0), decoder(0), PictureCache::Kind::decode, 1);
+    while (true) {
+        std::lock_guard lock(orderMutex);
+        if (!order.empty())
+            break;
+    }
+    cache->prefetch(handle(1), decoder(1), PictureCache::Kind::decode, 10);
+    cache->prefetch(handle(2), decoder(2), PictureCache::Kind::decode, 1000);
+    cache->prefetch(handle(3), decoder(3), PictureCache::Kind::decode, 10);
+    release = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cache->pending() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(order, (std::vector<int> { 0, 2, 1, 3 }));
+    for (int i = 0; i < 4; ++i)
+        cache->forget(handle(i));
+}

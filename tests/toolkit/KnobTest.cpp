@@ -3,9 +3,13 @@
 // layout and the signals its owner listens to.
 #include "toolkit/controls/Knob.h"
 
+#include "assets/PictureCache.h"
+#include "toolkit/controls/PictureComponent.h"
+
 #include "CaseName.h"
 #include "JucePrinters.h"
 #include "MessageLoop.h"
+#include "PaintedImage.h"
 #include "ShippedAssets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -124,6 +128,48 @@ TEST(KnobFace, FollowsAReferredValueAndWaitsForASize)
     juce::Graphics g(canvas);
     knob->paintEntireComponent(g, false);
     EXPECT_EQ(face(*knob).getImage(), frames.imageAt(90)->first);
+}
+
+// The frames are drawn at half their pixels here (density 2 on a display of density 1): the face
+// paints from a rendition at the size shown, the pixels that resampling the frame on every paint
+// gave, and painting it again resamples nothing.
+TEST(KnobFace, PaintsARenditionAtTheSizeShown)
+{
+    const KnobSequenceLoader& frames = shipped_knob("chickenhead", SizeClass::medium);
+    const auto knob = make_knob(&frames, 91);
+    knob->setValue(0.5);
+    knob->setSize(72, 96);
+    auto& shown = dynamic_cast<PictureComponent&>(face(*knob));
+    const juce::Image frame = shown.getImage();
+    ASSERT_TRUE(frame.isValid());
+    ASSERT_LT(shown.getWidth(), frame.getWidth());
+
+    juce::ImageComponent resampled;
+    resampled.setImage(frame);
+    resampled.setBounds(shown.getBounds());
+    const juce::Image expected = qoru::vael::ui::testing::paint_component(resampled);
+
+    auto& cache = qoru::vael::ui::testing::shipped_resources().pictureCache();
+    const auto before = cache.counts().renditions;
+    const juce::Image painted = qoru::vael::ui::testing::paint_component(shown);
+    const juce::Image& drawn = shown.drawnPicture();
+    EXPECT_NE(drawn.getPixelData(), frame.getPixelData());
+    EXPECT_LE(drawn.getWidth(), shown.getWidth());
+    EXPECT_EQ(cache.counts().renditions, before + 1);
+    int worst = 0;
+    for (int y = 0; y < painted.getHeight(); ++y)
+        for (int x = 0; x < painted.getWidth(); ++x) {
+            const auto a = painted.getPixelAt(x, y);
+            const auto b = expected.getPixelAt(x, y);
+            worst
+                = std::max({ worst, std::abs(a.getAlpha() - b.getAlpha()), std::abs(a.getRed() - b.getRed()),
+                    std::abs(a.getGreen() - b.getGreen()), std::abs(a.getBlue() - b.getBlue()) });
+        }
+    EXPECT_LE(worst, 2) << "the same picture, within rounding";
+
+    qoru::vael::ui::testing::paint_component(shown);
+    EXPECT_EQ(cache.counts().renditions, before + 1) << "the rendition is kept";
+    EXPECT_EQ(shown.drawnPicture().getPixelData(), drawn.getPixelData());
 }
 
 struct Handed {

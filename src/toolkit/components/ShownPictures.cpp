@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/components/ShownPictures.h"
 
+#include "toolkit/controls/PictureComponent.h"
+
 namespace qoru::vael::ui {
 
 namespace {
@@ -16,7 +18,11 @@ void collect_visible(const juce::Component& component, std::unordered_set<const 
 {
     if (!component.isVisible())
         return;
-    if (const auto* image = dynamic_cast<const juce::ImageComponent*>(&component)) {
+    if (const auto* picture = dynamic_cast<const PictureComponent*>(&component);
+        picture != nullptr && picture->drawnPicture().isValid()) {
+        // A rendition on screen needs nothing more of its picture.
+        add(picture->drawnPicture(), into);
+    } else if (const auto* image = dynamic_cast<const juce::ImageComponent*>(&component)) {
         add(image->getImage(), into);
     } else if (const auto* button = dynamic_cast<const juce::ImageButton*>(&component)) {
         add(button->getNormalImage(), into);

@@ -8,7 +8,8 @@
 namespace qoru::vael::ui {
 
 // The pixel data of every picture that a showing component of the desktop's windows draws now: the
-// image of each image component (image toggles and knob frames among them) and the three images of
+// image of each image component (image toggles and knob frames among them; of a picture component,
+// what it drew last, the rendition in place of the picture) and the three images of
 // each image button. What the picture cache must keep (PictureCache::setShownPictures). Message
 // thread only.
 std::unordered_set<const juce::ImagePixelData*> shown_pictures();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/controls/PictureComponent.h"
 #include "toolkit/property/Property.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +12,7 @@ namespace qoru::vael::ui {
 // state to another value (a pedal's bypass switch to the node's bypass value). `state` mirrors
 // the value as a property; the image follows `state`, `imageOn` and `imageOff`.
 // Message thread only.
-class ImageToggle : public juce::ImageComponent, public juce::Value::Listener {
+class ImageToggle : public PictureComponent, public juce::Value::Listener {
 public:
     ImageToggle();
     ~ImageToggle() override;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/Knob.h"
 
-#include "assets/LazyImage.h"
 #include "toolkit/spec/Knob.h"
 
 #include <cmath>
@@ -90,8 +89,8 @@ void Knob::setLegendImage(const juce::Image& legend)
 
 void Knob::prefetchPictures() const
 {
-    LazyImage::prefetch(knobImage_.getImage());
-    LazyImage::prefetch(legendImage_.getImage());
+    knobImage_.prefetch();
+    legendImage_.prefetch();
 }
 
 void Knob::mouseDown(const juce::MouseEvent& event)

@@ -3,6 +3,7 @@
 
 #include "assets/KnobSequenceLoader.h"
 #include "assets/Knobs.h"
+#include "toolkit/controls/PictureComponent.h"
 #include "toolkit/controls/ScaleableLabel.h"
 #include "toolkit/signal/Signal.h"
 #include "toolkit/timing/DelayedExecute.h"
@@ -70,8 +71,8 @@ private:
     int labelInset_;
     std::string controlId_;
     const KnobSequenceLoader* sequence_;
-    juce::ImageComponent knobImage_;
-    juce::ImageComponent legendImage_;
+    PictureComponent knobImage_;
+    PictureComponent legendImage_;
     ScaleableLabel titleLabel_;
     int lastFrameIndex_ = 0;
     // Between a press and its release: the slider brackets wheel steps and key presses as drags

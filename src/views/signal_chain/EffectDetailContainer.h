@@ -4,6 +4,7 @@
 #include "toolkit/components/InterceptorComponent.h"
 #include "toolkit/components/TalsenComponent.h"
 #include "toolkit/controls/DrawableButton.h"
+#include "toolkit/controls/PictureComponent.h"
 #include "toolkit/controls/TooltipLabel.h"
 #include "toolkit/property/Property.h"
 #include "toolkit/signal/ScopedConnection.h"
@@ -79,8 +80,8 @@ private:
     TooltipLabel valueLabel;
     EffectSkeuoComponent skeuoComponent;
     DrawableButton swapButton;
-    juce::ImageComponent leftCable;
-    juce::ImageComponent rightCable;
+    PictureComponent leftCable;
+    PictureComponent rightCable;
     // Display texts followed; a copy keeps the listener attached. Texts of presets nobody else
     // holds any more are dropped as new ones come.
     std::vector<juce::Value> displayTexts_;

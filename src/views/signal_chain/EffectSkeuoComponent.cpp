@@ -407,7 +407,7 @@ void EffectSkeuoComponent::prefetchPictures() const
         return;
     // Side by side on the picture cache's workers while the rest of the window is laid out; the
     // paint that follows finds them decoded, or waits for them.
-    LazyImage::prefetch(background_.getImage());
+    background_.prefetch();
     if (!isAmp_ || detail_) {
         for (const juce::Image* picture : { &layout_->indicatorOffImage, &layout_->indicatorOnImage })
             LazyImage::prefetch(*picture);

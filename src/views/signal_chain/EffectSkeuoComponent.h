@@ -6,6 +6,7 @@
 #include "toolkit/components/TalsenComponent.h"
 #include "toolkit/controls/ImageToggle.h"
 #include "toolkit/controls/Knob.h"
+#include "toolkit/controls/PictureComponent.h"
 #include "toolkit/controls/ScaleableLabel.h"
 #include "toolkit/controls/TooltipLabel.h"
 #include "toolkit/layout/KnobLayout.h"
@@ -127,11 +128,11 @@ private:
 
     const ZELTExtensionManager& zelt_;
     ValueHandler valueHandler_;
-    juce::ImageComponent background_;
+    PictureComponent background_;
     EmptyPedal emptyPedal_;
     juce::ImageButton bypassButton_;
     ImageToggle indicator_;
-    juce::ImageComponent silkscreen_;
+    PictureComponent silkscreen_;
     ScaleableLabel silkscreenLabel_;
     KnobLayout knobLayout_;
     std::vector<std::shared_ptr<Knob>> knobs_;
