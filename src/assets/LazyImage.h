@@ -39,7 +39,9 @@ public:
     // The picture of a handle resampled to `width` x `height` pixels, for drawing it at that size
     // without resampling it on every paint: a handle of its own (made on first use of that size and
     // kept as long as the picture) whose pixels the same cache keeps, made from the picture's pixels.
-    // Any other image, or the picture's own size, gives `image` itself.
+    // Any other image, or the picture's own size, gives `image` itself. A rendition is made from its
+    // picture's pixels: it must not be drawn once the picture's last copy has gone (the registry keeps
+    // its pictures, and a picture component the picture it shows, as long as they draw).
     static juce::Image rendition(const juce::Image& image, int width, int height);
     // Whether `image` is a handle whose cache holds its pixels now (false for any other image).
     static bool isDecoded(const juce::Image& image);
