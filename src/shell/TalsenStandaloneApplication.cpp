@@ -76,6 +76,7 @@ void TalsenStandaloneApplication::setHandOffInbox(HandOffInbox* inbox)
 
 void TalsenStandaloneApplication::initialise(const juce::String&)
 {
+    queuedXEvents_ = std::make_unique<QueuedXEvents>();
     if (handOffInbox != nullptr)
         handOffInbox->open([this](std::vector<std::string> arguments) { handOff(std::move(arguments)); });
     if (consent().given())
@@ -219,6 +220,7 @@ void TalsenStandaloneApplication::shutdown()
     if (auto* splash = splash_.getComponent())
         delete splash;
     mainWindow_.reset();
+    queuedXEvents_.reset();
     properties_.saveIfNeeded();
 }
 

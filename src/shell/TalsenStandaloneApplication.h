@@ -4,6 +4,7 @@
 #include "base/LoggingScope.h"
 #include "dialogs/about/ScrollingTextWindow.h"
 #include "shell/HandOffInbox.h"
+#include "shell/QueuedXEvents.h"
 #include "shell/TalsenStandaloneWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -72,6 +73,8 @@ private:
     void showStartFailure(const juce::String& reason);
 
     juce::ApplicationProperties properties_;
+    // From initialise to the end of shutdown, so no close request or key waits unseen.
+    std::unique_ptr<qoru::vael::ui::QueuedXEvents> queuedXEvents_;
     std::unique_ptr<TalsenStandaloneWindow> mainWindow_;
     std::unique_ptr<qoru::vael::ui::ScrollingTextWindow> agreementWindow_;
     juce::Component::SafePointer<juce::Component> splash_;

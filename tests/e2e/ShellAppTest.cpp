@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <sched.h>
 #include <sstream>
 
 namespace qoru::e2e {
@@ -31,6 +32,19 @@ constexpr char editorTitle[] = "Talsen Vael VX Desktop";
 constexpr char consentKey[] = "endUserAgreementAccepted";
 constexpr int screenWidth = 1600;
 constexpr int screenHeight = 1000;
+
+int last_allowed_cpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return 0;
+    int last = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            last = cpu;
+    return last;
+}
 
 std::string read_file(const std::filesystem::path& path)
 {
@@ -61,10 +75,12 @@ protected:
         server.reset();
     }
 
-    Program& start(const std::string& name, std::vector<std::string> arguments = {})
+    Program& start(const std::string& name, std::vector<std::string> arguments = {},
+        std::vector<std::string> prefix = {})
     {
         ProgramOptions options;
-        options.command = { VAEL_EDITOR };
+        options.command = prefix;
+        options.command.push_back(VAEL_EDITOR);
         options.command.insert(options.command.end(), arguments.begin(), arguments.end());
         options.environment = environment;
         options.logDirectory = output;
@@ -140,10 +156,10 @@ protected:
     }
 
     // Waits until the splash screen, which bears the editor's name too, has gone.
-    bool splashGone()
+    bool splashGone(std::chrono::milliseconds timeout = 20s)
     {
         return wait_until(
-            [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$").size() == 1; }, 20s);
+            [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$").size() == 1; }, timeout);
     }
 
     std::filesystem::path preferences() const
@@ -381,6 +397,62 @@ TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
     // As the other tests, the close request goes once the start is over (the splash screen gone).
     ASSERT_TRUE(splashGone());
     quit(editor, *window);
+}
+
+// A close request at moments of the start, each on a core that the editor shares with a busy
+// program, and sent once: nothing wakes the window after it, so the editor must act on the request
+// however busy it was when the request arrived.
+TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
+{
+    agreeBeforehand();
+    const auto titled = [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$"); };
+    const auto drawn = [](Window& window) { return !(window.capture().pixel({ 4, 4 }) == Rgb {}); };
+    const std::vector<std::pair<std::string, std::function<bool(Window&)>>> moments {
+        { "as the window maps", [](Window&) { return true; } },
+        { "painted under the splash",
+            [&](Window& window) {
+                return wait_until([&] { return drawn(window); }, 20s, 20ms) && titled().size() == 2;
+            } },
+        { "as the splash goes",
+            [&](Window&) {
+                return wait_until([&] { return titled().size() == 2; }, 20s, 20ms)
+                    && wait_until([&] { return titled().size() == 1; }, 20s, 20ms);
+            } },
+    };
+    const std::string core = std::to_string(last_allowed_cpu());
+    for (const auto& [moment, reached] : moments) {
+        SCOPED_TRACE(moment);
+        ProgramOptions busy;
+        busy.command = { "taskset", "-c", core, "sh", "-c", "while :; do :; done" };
+        busy.logDirectory = output;
+        busy.name = "busy";
+        Program load(std::move(busy));
+        auto& editor = start(moment, {}, { "taskset", "-c", core });
+        std::optional<Window> window;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                for (unsigned long id : titled()) {
+                    try {
+                        Window candidate(*server, id);
+                        const Area area = candidate.geometry();
+                        if (area.width > 2 && !(area.width == splashWidth && area.height == splashHeight)) {
+                            window.emplace(candidate);
+                            return true;
+                        }
+                    } catch (const std::exception&) {
+                        // gone between the search and the look
+                    }
+                }
+                return false;
+            },
+            60s, 20ms));
+        ASSERT_TRUE(reached(*window)) << "the start never came to that moment";
+        press_close_button(server->display(), window->id());
+        const auto status = editor.waitForExit(60s);
+        ASSERT_TRUE(status.has_value()) << "the editor did not quit";
+        EXPECT_EQ(*status, 0);
+        programs.clear();
+    }
 }
 
 } // namespace
