@@ -398,6 +398,8 @@ void write_redirect_seeds()
             redirect + "?error=access_denied&error_description=" + form("Not now") + "&state={state}" },
         { "error-exists",
             redirect + "?error=invalid_request&error_description=PreSignUp+failed+UserExists&state={state}" },
+        // The service quoting the state in its error texts, which once carried it into the message.
+        { "error-names-state", redirect + "?error={state}&error_description=for+{state}&state={state}" },
         { "foreign-state", redirect + "?code={code}&state=" + std::string(32, 'A') },
         { "no-state", redirect + "?error=access_denied" },
         { "other-host", "talsenvael://loggedin.example.invalid?code={code}&state={state}" },

@@ -15,6 +15,20 @@ const std::string generic_error_prefix = "The login process could not be complet
 const std::string generic_error_postfix
     = "Please try again or contact Talsen Support if you continue to have trouble.";
 
+// The text with every occurrence of `state` replaced. The replacement holds no character a state can
+// hold (letters and digits), so no new occurrence forms around it.
+std::string without_state(std::string text, const std::string& state)
+{
+    if (state.empty()) {
+        return text;
+    }
+    const std::string hidden = hidden_state_text;
+    for (auto at = text.find(state); at != std::string::npos; at = text.find(state, at + hidden.size())) {
+        text.replace(at, state.size(), hidden);
+    }
+    return text;
+}
+
 std::string make_generic_error(const std::string& error, const std::string& description)
 {
     std::string text = generic_error_prefix + "\n\n";
@@ -34,7 +48,7 @@ std::string make_generic_error(const std::string& error, const std::string& desc
 
 } // namespace
 
-boost::optional<std::string> get_auth_error(const web::uri& redirectedUri)
+boost::optional<std::string> get_auth_error(const web::uri& redirectedUri, const std::string& pendingState)
 {
     const auto query = web::uri::split_query(redirectedUri.query());
     const auto error = query.find("error");
@@ -43,14 +57,14 @@ boost::optional<std::string> get_auth_error(const web::uri& redirectedUri)
         if (error == query.end()) {
             return boost::none;
         }
-        return make_generic_error(error->second, {});
+        return without_state(make_generic_error(error->second, {}), pendingState);
     }
     const std::string code = error == query.end() ? std::string() : error->second;
     const std::string& raw = description->second;
     if (raw.find("PreSignUp") != std::string::npos && raw.find("UserExists") != std::string::npos) {
         return friendly_exists_message;
     }
-    return make_generic_error(code, raw);
+    return without_state(make_generic_error(code, raw), pendingState);
 }
 
 } // namespace qoru::connect::auth

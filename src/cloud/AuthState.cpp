@@ -77,7 +77,7 @@ pplx::task<std::exception_ptr> AuthState::authenticate(const std::string& redire
         SPDLOG_WARN("talsen-connect: sign-in redirect ignored: {}", refused.what());
         throw;
     }
-    if (const auto error = auth::get_auth_error(redirected)) {
+    if (const auto error = auth::get_auth_error(redirected, copy->state())) {
         return pplx::task_from_result(std::make_exception_ptr(std::runtime_error(*error)));
     }
     return runExchange(std::move(copy), generation, OnFailure::Keep,

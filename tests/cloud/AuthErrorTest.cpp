@@ -9,9 +9,21 @@ namespace {
 const std::string prefix = "The login process could not be completed.\n\n";
 const std::string postfix = "\n\nPlease try again or contact Talsen Support if you continue to have trouble.";
 
-boost::optional<std::string> error_of(const std::string& url)
+// The state of the sign-in in progress in these cases: 32 letters and digits, as the sign-in makes.
+const std::string pending = "Q7fz0LmW3xKc9TbN2hVy5RpA8dGs1JeU";
+
+boost::optional<std::string> error_of(const std::string& url, const std::string& state = pending)
 {
-    return get_auth_error(web::uri(url));
+    return get_auth_error(web::uri(url), state);
+}
+
+// `text` with every "{state}" replaced by `state`.
+std::string with_state(std::string text, const std::string& state)
+{
+    for (auto at = text.find("{state}"); at != std::string::npos;
+         at = text.find("{state}", at + state.size()))
+        text.replace(at, 7, state);
+    return text;
 }
 
 struct MiddleCase {
@@ -45,6 +57,40 @@ INSTANTIATE_TEST_SUITE_P(Redirects, AuthErrorText,
         MiddleCase { "OnlyOneOfTheTwoWords", "error_description=PreSignUp+failed", "PreSignUp failed" },
         MiddleCase { "WordsInOtherCase", "error_description=presignup+UserExists", "presignup UserExists" }),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// The service may quote anything of the redirect in its error texts, the sign-in's state included; the
+// text shown and logged keeps the service's words and never the state.
+class AuthErrorTextNamingTheState : public ::testing::TestWithParam<MiddleCase> { };
+
+TEST_P(AuthErrorTextNamingTheState, KeepsTheWordsAndHidesTheState)
+{
+    const auto text = error_of(with_state(std::string("talsenvael://loggedin?") + GetParam().query, pending));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, prefix + with_state(GetParam().middle, hidden_state_text) + postfix);
+    EXPECT_EQ(text->find(pending), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, AuthErrorTextNamingTheState,
+    ::testing::Values(MiddleCase { "ErrorIsTheState", "error={state}&state={state}", "{state}" },
+        MiddleCase { "DescriptionQuotesIt", "error_description=bad+state+{state}+given&state={state}",
+            "bad state {state} given" },
+        MiddleCase { "BothQuoteIt", "error={state}&error_description=for+{state}&state={state}",
+            "for {state} ({state})" },
+        MiddleCase { "TwiceInARow", "error_description={state}{state}", "{state}{state}" },
+        // The description is decoded before it is shown: an escaped state is the state too.
+        MiddleCase {
+            "DescriptionEscapesIt", "error_description=%51%37fz0LmW3xKc9TbN2hVy5RpA8dGs1JeU", "{state}" },
+        MiddleCase { "InsideAWord", "error=x{state}y", "x{state}y" }),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(AuthError, WithoutASignInInProgressNothingIsHidden)
+{
+    EXPECT_EQ(error_of("talsenvael://loggedin?error=access_denied", "").value_or(""),
+        prefix + "access_denied" + postfix);
+    // A part of the state is no state.
+    EXPECT_EQ(error_of("talsenvael://loggedin?error=" + pending.substr(1)).value_or(""),
+        prefix + pending.substr(1) + postfix);
+}
 
 TEST(AuthError, EmptyDescriptionStillFailsTheSignIn)
 {
