@@ -6,6 +6,7 @@
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/layout/KnobLayout.h"
 #include "toolkit/layout/LinearLayout.h"
+#include "toolkit/mouse/DraggingHandCursor.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Nav.h"
 #include "toolkit/spec/PresetList.h"
@@ -105,7 +106,7 @@ std::unique_ptr<Block> block(const juce::String& name, std::size_t colour)
 TEST(ToolkitSheet, PaintsTheBaseComponentAndTheLayouts)
 {
     Sheet sheet;
-    sheet.setSize(720, 820);
+    sheet.setSize(720, 990);
     std::vector<std::unique_ptr<juce::Component>> keep;
     auto place = [&](std::unique_ptr<juce::Component> c, juce::Rectangle<int> bounds) -> juce::Component& {
         sheet.addAndMakeVisible(*c);
@@ -264,6 +265,27 @@ TEST(ToolkitSheet, PaintsTheBaseComponentAndTheLayouts)
     };
     sheet.caption("baseline 28: number at 16, name at 53",
         place(std::make_unique<BaselineRow>(), { 356, 608, 300, 62 }));
+
+    // The dragging hand over a row and over a light surface, as it shows, and four times as large.
+    sheet.heading("Dragging hand cursor", 800);
+    const juce::Image hand = dragging_hand_picture();
+    int x = 16;
+    for (const auto& [panel, zoom] :
+        { std::pair { rowBackground, 1 }, std::pair { juce::Colour(0xffd8d8d8), 1 },
+            std::pair { rowBackground, 4 }, std::pair { juce::Colour(0xffd8d8d8), 4 } }) {
+        auto frame = std::make_unique<TalsenComponent>();
+        frame->background.set(panel);
+        const int side = dragging_hand_size * zoom + 16;
+        auto picture = std::make_unique<juce::ImageComponent>();
+        picture->setImage(hand.rescaled(dragging_hand_size * zoom, dragging_hand_size * zoom,
+                              juce::Graphics::lowResamplingQuality),
+            juce::RectanglePlacement::centred);
+        picture->setBounds(8, 8, side - 16, side - 16);
+        frame->addAndMakeVisible(*picture);
+        keep.push_back(std::move(picture));
+        sheet.caption(zoom == 1 ? "as shown" : "x 4", place(std::move(frame), { x, 828, side, side }));
+        x += std::max(side, 60) + 20;
+    }
 
     EXPECT_TRUE(
         qoru::vael::ui::testing::write_sheet(sheet, juce::File(VAEL_GALLERY_DIR "/toolkit_core.png")));

@@ -3,6 +3,7 @@
 
 #include "assets/Resources.h"
 #include "toolkit/layout/Baseline.h"
+#include "toolkit/mouse/DraggingHandCursor.h"
 #include "toolkit/property/Bind.h"
 #include "toolkit/spec/Global.h"
 #include "toolkit/spec/Nav.h"
@@ -67,7 +68,7 @@ PresetListItemView::PresetListItemView()
     moveHandle_.setTooltip(spec::preset_list::move_button_tooltip_text);
     moveHandle_.setDrawBackground(false);
     moveHandle_.setEdgeIndent(handleEdgeIndent);
-    moveHandle_.setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    moveHandle_.setMouseCursor(dragging_hand_cursor());
     moveHandle_.mouseDownHandler = [this](const juce::MouseEvent& event) {
         const juce::MouseEvent inRow = event.getEventRelativeTo(this);
         beginReorder({ -inRow.getMouseDownX(), -inRow.getMouseDownY() }, inRow);
