@@ -12,13 +12,18 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(
 TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour,
     juce::PropertySet*, App::Surroundings surroundings)
     : TalsenStandaloneWindow(
-          title, backgroundColour, std::make_unique<VaelMainComponentController>(std::move(surroundings)))
+        title, backgroundColour, std::make_unique<VaelMainComponentController>(std::move(surroundings)))
 {
 }
 
-TalsenStandaloneWindow::TalsenStandaloneWindow(
-    const juce::String& title, juce::Colour backgroundColour, std::unique_ptr<VaelMainComponentController> controller)
+TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour,
+    std::unique_ptr<VaelMainComponentController> controller)
     : juce::DocumentWindow(title, backgroundColour, juce::DocumentWindow::allButtons, true)
+    // The root carries the menu bar at its top where the desktop has no global menu; the main area
+    // below it keeps the limits.
+    , limits_(window_geometry::minimumWidth,
+          window_geometry::minimumHeight + RootLevelComponent::menuBarHeight, window_geometry::maximumWidth,
+          window_geometry::maximumHeight + RootLevelComponent::menuBarHeight)
     , controller_(std::move(controller))
 {
     auto root = std::make_unique<RootLevelComponent>(controller_->app());
@@ -27,17 +32,13 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(
     controller_->componentDidLoad();
 
     setUsingNativeTitleBar(true);
-    // The root carries the menu bar at its top where the desktop has no global menu; the main
-    // area below it keeps the limits.
-    constexpr int menuBar = RootLevelComponent::menuBarHeight;
-    setResizeLimits(window_geometry::minimumWidth, window_geometry::minimumHeight + menuBar,
-        window_geometry::maximumWidth, window_geometry::maximumHeight + menuBar);
+    setConstrainer(&limits_);
     setResizable(true, true);
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto primaryArea = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1440, 900);
     const auto mainArea = window_geometry::initial_size(primaryArea, frame());
-    root->setBounds(mainArea.withHeight(mainArea.getHeight() + menuBar));
+    root->setBounds(mainArea.withHeight(mainArea.getHeight() + RootLevelComponent::menuBarHeight));
     setContentOwned(root.release(), true);
 
     const auto area = getParentMonitorArea();
@@ -51,6 +52,7 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(
 
 TalsenStandaloneWindow::~TalsenStandaloneWindow()
 {
+    setConstrainer(nullptr);
     removeKeyListener(controller_->app().appCommandManager().getKeyMappings());
     // The views first, then the controller with the App.
     clearContentComponent();
@@ -66,6 +68,18 @@ bool TalsenStandaloneWindow::firmwareUpdateBusy() const
 void TalsenStandaloneWindow::closeButtonPressed()
 {
     RootLevelComponent::requestQuit();
+}
+
+void TalsenStandaloneWindow::moved()
+{
+    limits_.frameIs(frame());
+    juce::DocumentWindow::moved();
+}
+
+void TalsenStandaloneWindow::resized()
+{
+    limits_.frameIs(frame());
+    juce::DocumentWindow::resized();
 }
 
 window_geometry::Frame TalsenStandaloneWindow::frame() const

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/root/RootLevelComponent.h"
+#include "shell/ClientAreaLimits.h"
 #include "shell/VaelMainComponentController.h"
 #include "shell/WindowGeometry.h"
+#include "shell/root/RootLevelComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,10 +17,11 @@
 class TalsenStandaloneWindow : public juce::DocumentWindow {
 public:
     // `userSettings` is accepted for the settings this window might keep; it keeps none.
-    TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* userSettings);
+    TalsenStandaloneWindow(
+        const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* userSettings);
     // The same with the App's surroundings given (a simulated computer).
-    TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* userSettings,
-        qoru::vael::ui::App::Surroundings surroundings);
+    TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour,
+        juce::PropertySet* userSettings, qoru::vael::ui::App::Surroundings surroundings);
     ~TalsenStandaloneWindow() override;
 
     qoru::vael::ui::App& viewModel() { return controller_->app(); }
@@ -29,6 +31,8 @@ public:
     bool firmwareUpdateBusy() const;
 
     void closeButtonPressed() override;
+    void moved() override;
+    void resized() override;
 
     // The frame's thicknesses around the client area, from the native peer (zero without one).
     qoru::vael::ui::window_geometry::Frame frame() const;
@@ -37,6 +41,9 @@ private:
     TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour,
         std::unique_ptr<qoru::vael::ui::VaelMainComponentController> controller);
 
+    // The size limits of the client area (the main area and the menu bar), for the corner and for the
+    // window manager; they learn the frame at every move and resize.
+    qoru::vael::ui::ClientAreaLimits limits_;
     std::unique_ptr<qoru::vael::ui::VaelMainComponentController> controller_;
     juce::Component::SafePointer<qoru::vael::ui::RootLevelComponent> root_;
 };
