@@ -30,7 +30,7 @@ RootLevelComponent::RootLevelComponent(App& app)
     background.set(spec::global::background_color);
 
     if (MenuBar::listsHelpMenu) {
-        menuBarComponent_ = std::make_unique<juce::MenuBarComponent>(&menuBar_);
+        menuBarComponent_ = std::make_unique<WindowMenuBar>(&menuBar_);
         addAndMakeVisible(*menuBarComponent_);
     }
     addAndMakeVisible(mainRow_);

@@ -11,6 +11,7 @@
 #include "device_types/Device.h"
 #include "device_types/ModalState.h"
 #include "dialogs/about/AboutWindow.h"
+#include "shell/root/WindowMenuBar.h"
 #include "dialogs/about/ScrollingTextWindow.h"
 #include "dialogs/base/DialogComponentManager.h"
 #include "dialogs/factory/DialogFactory.h"
