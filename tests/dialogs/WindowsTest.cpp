@@ -96,6 +96,41 @@ INSTANTIATE_TEST_SUITE_P(ScrollingText, AgreementAnswer,
         AnswerCase { "CloseButton", [](ScrollingTextWindow& w) { w.closeButtonPressed(); }, 0 }),
     CaseName {});
 
+// The licensing and about windows have no buttons: Escape ends each as its close button does.
+struct CloseCase {
+    std::string name;
+    std::function<std::unique_ptr<juce::DocumentWindow>(Signal<void()>&)> open;
+    std::function<void(juce::DocumentWindow&)> close;
+};
+
+class WindowWithoutButtons : public ::testing::TestWithParam<CloseCase> { };
+
+TEST_P(WindowWithoutButtons, EndsWithNoResult)
+{
+    Signal<void()> licensingRequested;
+    auto window = GetParam().open(licensingRequested);
+    ModalRun run(*window);
+    GetParam().close(*window);
+    ASSERT_TRUE(run.finished());
+    EXPECT_EQ(run.result(), 0);
+}
+
+const auto open_licensing
+    = [](Signal<void()>&) -> std::unique_ptr<juce::DocumentWindow> { return licensing(); };
+const auto open_about = [](Signal<void()>& licensingRequested) -> std::unique_ptr<juce::DocumentWindow> {
+    return std::make_unique<AboutWindow>(720, 450, dialog_resources(), licensingRequested);
+};
+const auto escape
+    = [](juce::DocumentWindow& w) { EXPECT_TRUE(w.keyPressed(key(juce::KeyPress::escapeKey))); };
+const auto close_button = [](juce::DocumentWindow& w) { w.closeButtonPressed(); };
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowWithoutButtons,
+    ::testing::Values(CloseCase { "LicensingByEscape", open_licensing, escape },
+        CloseCase { "LicensingByCloseButton", open_licensing, close_button },
+        CloseCase { "AboutByEscape", open_about, escape },
+        CloseCase { "AboutByCloseButton", open_about, close_button }),
+    CaseName {});
+
 // The heights the callers pass were made for other texts: bottom-justified in a taller label the
 // text would begin far down the view, in a shorter one it would be cut.
 TEST(ScrollingText, TheTextViewIsAsTallAsItsTextAndBeginsAtTheTop)

@@ -172,6 +172,15 @@ void AboutWindow::closeButtonPressed()
     exitModalState(0);
 }
 
+bool AboutWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress(juce::KeyPress::escapeKey)) {
+        closeButtonPressed();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed(key);
+}
+
 void AboutWindow::paint(juce::Graphics& g)
 {
     juce::DocumentWindow::paint(g);

@@ -13,7 +13,8 @@
 namespace qoru::vael::ui {
 
 // The about box: a window of its own, 640 x 540 on the desktop, centred on the point given, with
-// the native title bar and only a close button (result 0), neither resizable nor draggable. The
+// the native title bar and only a close button (result 0, also Escape), neither resizable nor
+// draggable. The
 // splash picture over a dark gradient, and the settings footer along the bottom (its "Licensing"
 // link emits `licensingRequested`, which must outlive the window).
 //
@@ -42,6 +43,7 @@ public:
     static juce::StringArray creditNames();
 
     void closeButtonPressed() override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
 

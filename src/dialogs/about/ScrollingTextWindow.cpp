@@ -119,7 +119,9 @@ bool ScrollingTextWindow::keyPressed(const juce::KeyPress& key)
         exitModalState(agreed);
         return true;
     }
-    if (showButtons_ && key == juce::KeyPress(juce::KeyPress::escapeKey)) {
+    // "I Disagree" with the buttons; without them, as the close button (the window's only way out
+    // where no window manager draws a title bar).
+    if (key == juce::KeyPress(juce::KeyPress::escapeKey)) {
         exitModalState(disagreed);
         return true;
     }
