@@ -11,6 +11,19 @@ namespace {
 
 constexpr int popupDrop = 5;
 
+// The first text field inside `component`, depth first, that is showing and can take the focus.
+juce::TextEditor* first_text_field(juce::Component& component)
+{
+    for (auto* child : component.getChildren()) {
+        if (auto* field = dynamic_cast<juce::TextEditor*>(child);
+            field != nullptr && field->isShowing() && field->isEnabled() && field->getWantsKeyboardFocus())
+            return field;
+        if (auto* inside = first_text_field(*child))
+            return inside;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 DialogComponentManager::DialogComponentManager() = default;
@@ -47,6 +60,38 @@ void DialogComponentManager::showDialog(
                     hideOverlay();
             }),
         false);
+    focusInto(shown);
+}
+
+void DialogComponentManager::focusInto(DialogComponent& dialog)
+{
+    if (auto* field = first_text_field(dialog))
+        field->grabKeyboardFocus();
+    else
+        dialog.grabKeyboardFocus();
+}
+
+DialogComponentManager::FocusKeeper::FocusKeeper(DialogComponentManager& manager)
+    : manager_(manager)
+{
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+}
+
+DialogComponentManager::FocusKeeper::~FocusKeeper()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
+}
+
+void DialogComponentManager::FocusKeeper::globalFocusChanged(juce::Component* focused)
+{
+    const auto& dialog = manager_.current;
+    if (focused == nullptr || dialog == nullptr || !dialog->isCurrentlyModal())
+        return;
+    // Only a focus that went behind the dialog, in the dialog's own window.
+    if (focused == dialog.get() || dialog->isParentOf(focused)
+        || focused->getTopLevelComponent() != dialog->getTopLevelComponent())
+        return;
+    focusInto(*dialog);
 }
 
 void DialogComponentManager::exitModal()

@@ -20,9 +20,12 @@ namespace qoru::vael::ui {
 // its whole area, kept in front.
 //
 // - showDialog puts a dialog on the overlay (fading the overlay in when it was hidden) and makes
-//   it modal with the keyboard focus. When the dialog's modal state ends, its result reaches the
-//   callback exactly once, later on the message thread, together with the dialog (which lives at
-//   least until then).
+//   it modal with the keyboard focus: in its first text field when it has one. While it is modal
+//   the focus stays in it: when the window gets the focus back (from the window manager, after a
+//   popup menu) the framework would hand it to the component that had it before, behind the dialog,
+//   where every key is lost; it goes back into the dialog instead. When the dialog's modal state
+//   ends, its result reaches the callback exactly once, later on the message thread, together with
+//   the dialog (which lives at least until then).
 // - Showing a dialog while another is up replaces it without a fade: the replaced one ends with 0
 //   and the overlay stays up.
 // - The overlay goes when a dialog shown with hideWhenDone ends while it is still the current one,
@@ -84,7 +87,20 @@ public:
     std::function<void()> overlayHidden;
 
 private:
+    // Keeps the keyboard focus in the current dialog while it is modal.
+    class FocusKeeper : public juce::FocusChangeListener {
+    public:
+        explicit FocusKeeper(DialogComponentManager& manager);
+        ~FocusKeeper() override;
+        void globalFocusChanged(juce::Component* focused) override;
+
+    private:
+        DialogComponentManager& manager_;
+    };
+
     void hideOverlay();
+    // The focus into `dialog`: its first text field that can take it, else the dialog's own choice.
+    static void focusInto(DialogComponent& dialog);
 
     BlurComponent blur;
     juce::PopupMenu menu;
@@ -94,6 +110,7 @@ private:
     std::uint64_t showings_ = 0;
     // Results and menu choices arriving after the manager has gone are dropped.
     Liveness liveness_;
+    FocusKeeper focusKeeper_ { *this };
 };
 
 } // namespace qoru::vael::ui
