@@ -152,6 +152,11 @@ void TalsenStandaloneApplication::launch()
     }
     auto* splash = new juce::SplashScreen(getApplicationName(), image, true);
     splash_ = splash;
+    splashEnd_.ended = [this] {
+        if (mainWindow_)
+            mainWindow_->repaint();
+    };
+    splash->addComponentListener(&splashEnd_);
     splash->deleteAfterDelay(juce::RelativeTime::seconds(splashSeconds), true);
     mainWindow_->setVisible(true);
 
@@ -160,6 +165,13 @@ void TalsenStandaloneApplication::launch()
         waitingRedirect_.reset();
         mainWindow_->viewModel().talsenConnect().authenticate(redirect);
     }
+}
+
+void TalsenStandaloneApplication::EndWatch::componentBeingDeleted(juce::Component& component)
+{
+    component.removeComponentListener(this);
+    if (ended)
+        ended();
 }
 
 void TalsenStandaloneApplication::showStartFailure(const juce::String& reason)

@@ -9,6 +9,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,13 @@ protected:
     virtual void finishQuit();
 
 private:
+    // Runs `ended` when the component it watches is deleted.
+    class EndWatch : public juce::ComponentListener {
+    public:
+        std::function<void()> ended;
+        void componentBeingDeleted(juce::Component& component) override;
+    };
+
     void showAgreement();
     void agreementAnswered(int result);
     void showStartFailure(const juce::String& reason);
@@ -78,6 +86,9 @@ private:
     std::unique_ptr<TalsenStandaloneWindow> mainWindow_;
     std::unique_ptr<qoru::vael::ui::ScrollingTextWindow> agreementWindow_;
     juce::Component::SafePointer<juce::Component> splash_;
+    // When the splash screen goes, the main window paints itself whole: the window system may not
+    // ask for every part the splash screen covered.
+    EndWatch splashEnd_;
     std::optional<std::string> waitingRedirect_;
     bool reportedFlashWait_ = false;
 };
