@@ -4,6 +4,7 @@
 // button, Ctrl+Q and the File menu, and later launches handing their arguments to the running
 // editor and exiting.
 #include "driver/Artifacts.h"
+#include "driver/BusyCore.h"
 #include "driver/CloseButton.h"
 #include "driver/Process.h"
 #include "driver/Sandbox.h"
@@ -18,7 +19,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <sched.h>
 #include <sstream>
 
 namespace qoru::e2e {
@@ -32,19 +32,6 @@ constexpr char editorTitle[] = "Talsen Vael VX Desktop";
 constexpr char consentKey[] = "endUserAgreementAccepted";
 constexpr int screenWidth = 1600;
 constexpr int screenHeight = 1000;
-
-int last_allowed_cpu()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return 0;
-    int last = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed))
-            last = cpu;
-    return last;
-}
 
 std::string read_file(const std::filesystem::path& path)
 {
@@ -419,15 +406,10 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
                     && wait_until([&] { return titled().size() == 1; }, 20s, 20ms);
             } },
     };
-    const std::string core = std::to_string(last_allowed_cpu());
     for (const auto& [moment, reached] : moments) {
         SCOPED_TRACE(moment);
-        ProgramOptions busy;
-        busy.command = { "taskset", "-c", core, "sh", "-c", "while :; do :; done" };
-        busy.logDirectory = output;
-        busy.name = "busy";
-        Program load(std::move(busy));
-        auto& editor = start(moment, {}, { "taskset", "-c", core });
+        const BusyCore core(output);
+        auto& editor = start(moment, {}, core.launcher());
         std::optional<Window> window;
         ASSERT_TRUE(wait_until(
             [&] {

@@ -3,6 +3,7 @@
 
 #include "driver/Wait.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -128,6 +129,20 @@ std::string preset_name(const nlohmann::json& state, int slot)
     std::string name = presets.at(static_cast<std::size_t>(slot)).get<std::string>();
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
+}
+
+std::string name_words(const std::string& stored)
+{
+    std::string joined;
+    for (char c : stored) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c == ' ' && (joined.empty() || joined.back() == ' '))
+            continue;
+        joined += c;
+    }
+    if (!joined.empty() && joined.back() == ' ')
+        joined.pop_back();
+    return joined;
 }
 
 nlohmann::json parameter(

@@ -48,6 +48,10 @@ private:
 /// The stored name of `slot` in a "state" answer, without the blanks the amplifier pads names with.
 std::string preset_name(const nlohmann::json& state, int slot);
 
+/// The words of a stored name in capitals, one blank between them (the amplifier pads each of its two
+/// 8-character lines with blanks; the editor shows its names in its own case).
+std::string name_words(const std::string& stored);
+
 /// A parameter's value in a preset of a "state" answer (its "current" or "slot"); null when the preset
 /// has no such node or parameter.
 nlohmann::json parameter(

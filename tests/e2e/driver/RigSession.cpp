@@ -14,7 +14,7 @@ RigSession::RigSession(Options options)
     Environment environment = sandbox_.environment();
     if (options.display) {
         display_ = std::make_unique<XServer>(
-            XServer::Options { options.screenWidth, options.screenHeight, output_ });
+            XServer::Options { options.screenWidth, options.screenHeight, output_, options.windowManager });
         environment = merged(environment, display_->environment());
     }
     if (options.keyring) {
@@ -28,7 +28,9 @@ RigSession::RigSession(Options options)
     }
 
     ProgramOptions program;
-    program.command = { options.program.string(), "--rig-dir", rigFolder().string() };
+    program.command = options.launcher;
+    program.command.insert(
+        program.command.end(), { options.program.string(), "--rig-dir", rigFolder().string() });
     for (const auto& plug : options.plugs)
         program.command.insert(program.command.end(), { "--plug", plug });
     program.command.insert(program.command.end(), options.arguments.begin(), options.arguments.end());

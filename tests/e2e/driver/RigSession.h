@@ -37,8 +37,12 @@ public:
         std::vector<std::string> plugs;
         /// Further arguments after the rig's own.
         std::vector<std::string> arguments;
+        /// Words in front of the program's command (BusyCore::launcher()).
+        std::vector<std::string> launcher;
         /// Start an X server and wait for the program's first window.
         bool display = true;
+        /// With a window manager on that server (XServer::Options::windowManager).
+        bool windowManager = false;
         /// Start a session bus with an unlocked keyring (the editor keeps its sign-in there).
         bool keyring = true;
         Environment environment;

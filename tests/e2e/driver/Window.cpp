@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/Window.h"
 
+#include "driver/WindowFrame.h"
 #include "driver/XServer.h"
 
 #include <sstream>
@@ -15,24 +16,8 @@ Window::Window(const XServer& server, unsigned long id)
 
 Area Window::geometry() const
 {
-    Area area;
-    std::istringstream lines(server_.xdotool({ "getwindowgeometry", "--shell", std::to_string(id_) }));
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, equals);
-        const int value = std::stoi(line.substr(equals + 1));
-        if (key == "X")
-            area.x = value;
-        else if (key == "Y")
-            area.y = value;
-        else if (key == "WIDTH")
-            area.width = value;
-        else if (key == "HEIGHT")
-            area.height = value;
-    }
-    return area;
+    // From the server itself: xdotool counts a window manager's frame twice in the position.
+    return client_area(server_.display(), id_);
 }
 
 std::string Window::title() const

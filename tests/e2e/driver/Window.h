@@ -20,7 +20,8 @@ public:
     Window(const XServer& server, unsigned long id);
 
     unsigned long id() const { return id_; }
-    /// Position on the screen and size, as the X server has them now.
+    /// Position on the screen and size of its client area (inside a window manager's frame), as the X
+    /// server has them now.
     Area geometry() const;
     std::string title() const;
 

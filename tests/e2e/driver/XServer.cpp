@@ -3,6 +3,7 @@
 
 #include "driver/Wait.h"
 #include "driver/Window.h"
+#include "driver/WindowFrame.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +41,11 @@ std::vector<std::string> XServer::missingTools()
     return not_on_path({ "Xvfb", "xdotool", "import" });
 }
 
+std::vector<std::string> XServer::missingWindowManager()
+{
+    return not_on_path({ "openbox" });
+}
+
 XServer::XServer(Options options)
 {
     if (const auto missing = missingTools(); !missing.empty())
@@ -60,10 +66,28 @@ XServer::XServer(Options options)
     if (!up || out.find('\n') == std::string::npos)
         throw std::runtime_error("Xvfb did not start:\n" + server_->tail());
     display_ = ":" + out.substr(0, out.find('\n'));
+    if (!options.windowManager)
+        return;
+
+    if (const auto missing = missingWindowManager(); !missing.empty())
+        throw std::runtime_error("not installed: " + joined(missing) + " (Debian package openbox)");
+    // The packaged settings, not those of whoever runs the tests.
+    ProgramOptions manager;
+    manager.command = { "openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable" };
+    manager.environment = environment();
+    manager.logDirectory = options.logDirectory;
+    manager.name = "openbox";
+    windowManager_ = std::make_unique<Program>(std::move(manager));
+    if (!wait_until([this] { return window_manager_running(display_) || !windowManager_->running(); },
+            std::chrono::seconds(20))
+        || !windowManager_->running())
+        throw std::runtime_error("Openbox did not start:\n" + windowManager_->tail());
 }
 
 XServer::~XServer()
 {
+    if (windowManager_)
+        windowManager_->stop();
     server_->stop();
 }
 

@@ -14,19 +14,24 @@ namespace qoru::e2e {
 
 class Window;
 
-/// A private X server (Xvfb) on a display number it picks itself, without a window manager: windows
-/// appear where their programs put them and keep no decorations. Programs reach it through
-/// environment(); input goes in through the XTEST extension (xdotool), pictures come out through
-/// ImageMagick's import. The destructor stops the server.
+/// A private X server (Xvfb) on a display number it picks itself, by default without a window manager:
+/// windows appear where their programs put them and keep no decorations. With `windowManager` the
+/// packaged Openbox manages it, with its packaged settings: title bars and frames, size limits, focus
+/// and stacking as on a desktop. Programs reach it through environment(); input goes in through the
+/// XTEST extension (xdotool), pictures come out through ImageMagick's import. The destructor stops the
+/// window manager and the server.
 ///
-/// Needs the Debian packages xvfb, xdotool and imagemagick (scripts/install-deps).
+/// Needs the Debian packages xvfb, xdotool and imagemagick, and openbox for `windowManager`
+/// (scripts/install-deps).
 class XServer {
 public:
     struct Options {
         int width = 1600;
         int height = 1000;
-        /// The server's own log goes to "<logDirectory>/xvfb.out" and ".err".
+        /// The server's own log goes to "<logDirectory>/xvfb.out" and ".err", the window manager's to
+        /// "openbox.out" and ".err".
         std::filesystem::path logDirectory;
+        bool windowManager = false;
     };
 
     /// Starts the server and waits until it takes connections (at most 20 s); throws
@@ -64,11 +69,14 @@ public:
     Point pointer() const;
 
     static std::vector<std::string> missingTools();
+    /// What `windowManager` needs besides.
+    static std::vector<std::string> missingWindowManager();
 
 private:
     Screenshot import(const std::string& window) const;
 
     std::unique_ptr<Program> server_;
+    std::unique_ptr<Program> windowManager_;
     std::string display_;
 };
 

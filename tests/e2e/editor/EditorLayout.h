@@ -53,6 +53,12 @@ inline constexpr Point editMenuItem(int item)
     return { 115, item < 2 ? 37 + 23 * item : 93 + 23 * (item - 2) };
 }
 
+/// The menu bar's Help menu and its one item, About.
+inline constexpr Point helpMenu { 128, 11 };
+inline constexpr Point helpMenuAbout { 231, 37 };
+/// The about window (640 x 540): the "Licensing" link of its footer.
+inline constexpr Point aboutLicensingLink { 52, 519 };
+
 /// The content header's buttons at its right end: Save, More Options, previous and next preset.
 inline constexpr Point saveButton { 1237, menuBarHeight + 37 };
 inline constexpr Point optionsButton { 1301, menuBarHeight + 37 };

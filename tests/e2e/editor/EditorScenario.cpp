@@ -43,8 +43,12 @@ void EditorScenario::start(EditorStart options)
         GTEST_SKIP() << "missing " << missing.front();
     if (const auto missing = SessionBus::missingTools(); !missing.empty())
         GTEST_SKIP() << "missing " << missing.front();
+    if (const auto missing = XServer::missingWindowManager(); options.windowManager && !missing.empty())
+        GTEST_SKIP() << "missing " << missing.front();
     RigSession::Options session;
     session.program = VAEL_SIM_EDITOR_PATH;
+    session.windowManager = options.windowManager;
+    session.launcher = options.launcher;
     session.plugs = std::move(options.plugs);
     session.prepare = [&options](const Sandbox& sandbox) {
         if (options.agreed)
@@ -65,15 +69,19 @@ void EditorScenario::start(EditorStart options)
 void EditorScenario::waitForMainWindow()
 {
     auto& display = session_->display();
-    const std::string title = std::string("^") + editorTitle + "$";
     std::optional<Window> found;
     ASSERT_TRUE(wait_until(
         [&] {
-            for (unsigned long id : display.windowsNamed(title)) {
-                Window candidate(display, id);
-                if (candidate.geometry().width >= 1280) {
-                    found.emplace(candidate);
-                    return true;
+            // The editor's own windows only (a window manager may show the title in windows of its own).
+            for (unsigned long id : display.windowsOf(session_->program().pid())) {
+                try {
+                    Window candidate(display, id);
+                    if (candidate.geometry().width >= 1280 && candidate.title() == editorTitle) {
+                        found.emplace(candidate);
+                        return true;
+                    }
+                } catch (const std::exception&) {
+                    // gone between the search and the look
                 }
             }
             return false;
@@ -160,6 +168,30 @@ bool EditorScenario::chooseFromMenu(Point button, Point item, const std::string&
                     return windows() == 1;
                 },
                 1s, 30ms))
+            return true;
+    }
+    return false;
+}
+
+bool EditorScenario::chooseFromMenuBar(Point menu, Point item, const std::string& step)
+{
+    // The item's row: whether two pictures of the window differ there.
+    const Area row { item.x - 40, item.y - 4, 80, 8 };
+    const auto differ = [&row](const Screenshot& a, const Screenshot& b) {
+        for (int y = row.y; y < row.y + row.height; ++y)
+            for (int x = row.x; x < row.x + row.width; ++x)
+                if (!(a.pixel({ x, y }) == b.pixel({ x, y })))
+                    return true;
+        return false;
+    };
+    const Screenshot closed = look(step + "-closed");
+    window().click(menu);
+    if (!waitToSee(step, [&](const Screenshot& view) { return differ(view, closed); }, 5s))
+        return false;
+    const Screenshot open = settled(step + "-open");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window().click(item);
+        if (waitToSee(step + "-chosen", [&](const Screenshot& view) { return differ(view, open); }, 1s))
             return true;
     }
     return false;

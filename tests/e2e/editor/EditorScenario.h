@@ -29,6 +29,10 @@ struct EditorStart {
     /// The firmware image the editor carries for every model (written to a file in the sandbox and
     /// given with --firmware-file); empty: none, as in the editor itself.
     std::vector<std::uint8_t> firmwareImage;
+    /// The packaged window manager manages the screen (XServer::Options::windowManager).
+    bool windowManager = false;
+    /// Words in front of the editor's command (BusyCore::launcher()).
+    std::vector<std::string> launcher;
 };
 
 /// A scenario of the whole editor: the simulated editor (vael-sim-editor) in a RigSession, the main
@@ -68,6 +72,10 @@ protected:
     /// click in its first moments (the framework guards against the opening click's release), so the
     /// click is made again while the menu still stands, at most three times; whether it went.
     bool chooseFromMenu(Point button, Point item, const std::string& step);
+    /// The same for a menu of the menu bar at `menu`, which opens inside the window: the item is
+    /// clicked once the picture shows the menu over the place of the item, and again while the menu
+    /// still stands there, at most three times; whether it went.
+    bool chooseFromMenuBar(Point menu, Point item, const std::string& step);
     /// Looks until `holds` accepts the window's picture or `timeout` passes, keeping the last picture as
     /// that of `step`; whether it held.
     bool waitToSee(const std::string& step, const std::function<bool(const Screenshot&)>& holds,

@@ -7,27 +7,10 @@
 
 #include "driver/RigControl.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace qoru::e2e {
 namespace {
-
-// The words of a stored name in capitals (the amplifier pads each of its two 8-character lines with
-// blanks; the editor shows its names in its own case).
-std::string words(const std::string& stored)
-{
-    std::string joined;
-    for (char c : stored) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (c == ' ' && (joined.empty() || joined.back() == ' '))
-            continue;
-        joined += c;
-    }
-    if (!joined.empty() && joined.back() == ' ')
-        joined.pop_back();
-    return joined;
-}
 
 // The unit of a preset's amplifier node ("amp").
 std::string amp_unit(const nlohmann::json& preset)
@@ -85,7 +68,7 @@ TEST_F(EditorPresets, RenameTheCurrentPreset)
     window().click(layout::renameConfirm);
     look("rename-confirmed");
     EXPECT_TRUE(waitForEvent("Preset Renamed")) << last();
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 0)) == "NIGHT DRIVE"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 0)) == "NIGHT DRIVE"; }))
         << last();
     look("renamed");
 }
@@ -102,7 +85,7 @@ TEST_F(EditorPresets, NewIntoAnOccupiedSlotAsksFirst)
     settled("new-overwrite-question");
     window().click(layout::slotDialogConfirm);
     settled("new-amp-choice");
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 2)) == "FRESH TONE"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 2)) == "FRESH TONE"; }))
         << last();
     EXPECT_TRUE(waitForEvent("Preset Created")) << last();
     // The amplifier model of the new preset: the second of the list.
@@ -124,7 +107,7 @@ TEST_F(EditorPresets, DuplicateOverAnOccupiedSlotAsksFirst)
     window().click(layout::slotDialogConfirm);
     settled("duplicate-overwrite-question");
     window().click(layout::slotDialogConfirm);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 4)) == "GLASS CLEAN"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 4)) == "GLASS CLEAN"; }))
         << last();
     EXPECT_TRUE(waitForEvent("Preset Duplicated")) << last();
     // The stored copy holds the same chain as the original.
@@ -137,7 +120,7 @@ TEST_F(EditorPresets, ClearTheCurrentPreset)
     ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(2), "options-menu"));
     settled("clear-dialog");
     window().click(layout::questionYes);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 0)) == "EMPTY"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 0)) == "EMPTY"; }))
         << last();
     EXPECT_TRUE(waitForEvent("Preset Cleared")) << last();
     settled("cleared");
@@ -172,7 +155,7 @@ TEST_F(EditorPresets, SaveThenSaveAsOverAnOccupiedSlot)
     window().click(layout::slotDialogConfirm);
     settled("save-as-overwrite-question");
     window().click(layout::slotDialogConfirm);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 5)) == "GLASS COPY"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 5)) == "GLASS COPY"; }))
         << last();
     EXPECT_EQ(gain(amp("a", 5)["slot"]), editedAgain);
     settled("saved-as");
@@ -201,14 +184,14 @@ TEST_F(EditorPresets, ReorderByDragging)
 TEST_F(EditorPresets, CopyAndPaste)
 {
     // Edit > Copy Preset on the first preset, then Edit > Paste Preset on the fourth.
-    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(2), "edit-menu"));
+    ASSERT_TRUE(chooseFromMenuBar(layout::editMenu, layout::editMenuItem(2), "edit-menu"));
     window().click(layout::presetRow(3));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 3; })) << last();
-    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(3), "edit-menu-paste"));
+    ASSERT_TRUE(chooseFromMenuBar(layout::editMenu, layout::editMenuItem(3), "edit-menu-paste"));
     ASSERT_TRUE(waitToSee("paste-question", layout::dialog_open)) << "no question before pasting over a preset";
     settled("paste-question-settled");
     window().click(layout::questionYesTall);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 3)) == "GLASS CLEAN"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 3)) == "GLASS CLEAN"; }))
         << last();
     EXPECT_TRUE(same_chain(amp("a", 3)["slot"]["nodes"], amp("a", 0)["slot"]["nodes"])) << amp("a", 3)["slot"].dump();
     settled("pasted");
@@ -231,7 +214,7 @@ TEST_F(EditorPresets, AFactoryPresetAuditionedThenSavedToTheAmplifier)
     window().click(layout::slotDialogConfirm);
     settled("factory-overwrite-question");
     window().click(layout::slotDialogConfirm);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 7)) == "CRYSTAL CLEAR"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 7)) == "CRYSTAL CLEAR"; }))
         << last();
     // The saved audition is over: the amplifier plays it from the slot it was saved into.
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) {
