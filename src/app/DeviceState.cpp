@@ -275,6 +275,11 @@ void DeviceState::onDisconnection(const DeviceInfo& device)
 
 void DeviceState::onModalState(const ModalState& report)
 {
+    // A begin that the closed amplifier's model sent as it went (a handshake begun again when the
+    // cable was pulled) reaches the message thread after the disconnection: nothing of that
+    // amplifier runs any more, and no end would ever come for it.
+    if (report.begin && !connected.value())
+        return;
     modalState.set(report);
     if (!report.begin && report.type == ModalState::Type::FactoryRestoreEnd)
         resync();

@@ -402,6 +402,23 @@ TEST_P(ConnectionEnds, MidSynchronisationLeavesNoBusyState)
     EXPECT_FALSE(deviceState->modalState.value().begin);
 }
 
+// A report the closed amplifier's model still sends, handed to the message thread after the
+// disconnection (a handshake it began again as the cable went): no busy state stands for an amplifier
+// that is gone.
+TEST_F(DeviceStateOnAmps, AModalBeginArrivingAfterTheDisconnectionIsDropped)
+{
+    const auto amp = plug(VX50);
+    start();
+    ASSERT_TRUE(waitSynchronised(VX50));
+    const auto closed = facade();
+    ASSERT_NE(closed, nullptr);
+    usb.unplug(amp);
+    ASSERT_TRUE(waitDisconnected());
+    closed->observable().notifyModalState(modal(true, ModalState::Type::SyncBegin));
+    ASSERT_TRUE(pump_posted());
+    EXPECT_FALSE(deviceState->modalState.value().begin);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, ConnectionEnds,
     ::testing::Values(EndCase { "FirstSyncUnplugged", false, true },
         EndCase { "FirstSyncClosedByTheManager", false, false }, EndCase { "ResyncUnplugged", true, true },
