@@ -417,7 +417,9 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
                     try {
                         Window candidate(*server, id);
                         const Area area = candidate.geometry();
-                        if (area.width > 2 && !(area.width == splashWidth && area.height == splashHeight)) {
+                        // As wide as the main window can be: the splash screen, which bears the
+                        // same title, may stand mapped for a moment before it has its size.
+                        if (area.width >= 1280) {
                             window.emplace(candidate);
                             return true;
                         }

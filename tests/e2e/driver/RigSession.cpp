@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/RigSession.h"
 
+#include "driver/CloseButton.h"
 #include "driver/Wait.h"
 
 #include <stdexcept>
@@ -15,6 +16,8 @@ RigSession::RigSession(Options options)
     if (options.display) {
         display_ = std::make_unique<XServer>(
             XServer::Options { options.screenWidth, options.screenHeight, output_, options.windowManager });
+        // So the program knows the close request of a window's title bar (press_close_button).
+        define_close_request(display_->display());
         environment = merged(environment, display_->environment());
     }
     if (options.keyring) {

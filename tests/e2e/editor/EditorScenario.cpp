@@ -3,6 +3,8 @@
 
 #include "editor/EditorLayout.h"
 
+#include "driver/CloseButton.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,6 +34,20 @@ bool has_event(const nlohmann::json& cloud, const std::string& name)
 
 void EditorScenario::TearDown()
 {
+    // Every scenario ends as a user ends the editor, with the window's close, and the editor must end
+    // by itself and cleanly (in the sanitizer builds the leak check runs at its end).
+    if (session_ && !HasFailure() && session_->program().running()) {
+        try {
+            press_close_button(session_->display().display(), window().id());
+            const auto status = session_->program().waitForExit(60s);
+            EXPECT_TRUE(status.has_value()) << "the editor did not end after the window's close";
+            if (status) {
+                EXPECT_EQ(*status, 0) << "the editor did not end cleanly";
+            }
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "could not close the editor: " << error.what();
+        }
+    }
     if (HasFailure() && session_)
         std::cerr << "--- editor output\n" << session_->tail();
     session_.reset();

@@ -66,12 +66,12 @@ protected:
 
     const std::string& display() { return session().display().display(); }
 
-    // A click at a point of the screen, as a user's on the window manager's frame.
+    // A click at a point of the screen, as a user's on the window manager's frame (with no wake-up
+    // after it: the click may end the window).
     void clickScreen(Point at)
     {
         session().display().xdotool({ "mousemove", std::to_string(at.x + 1), std::to_string(at.y),
             "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1" });
-        window().wake();
     }
 
     void clickTitleBarClose(unsigned long id)
@@ -126,6 +126,9 @@ protected:
     // then a click (its Cancel).
     void expectTheMainWindowTakesInput(const std::string& step)
     {
+        // The window manager hands the focus back, in its own time.
+        ASSERT_TRUE(wait_until([&] { return has_keyboard_focus(display(), window().id()); }, 10s))
+            << "the main window did not get the keyboard focus back";
         window().key({ "ctrl+n" });
         ASSERT_TRUE(waitToSee(step + "-key", layout::dialog_open)) << "ctrl+n did not reach the main window";
         settled(step + "-new-dialog");
