@@ -300,24 +300,17 @@ TEST_F(EditorProcess, ControlQAndTheFileMenusQuitEndTheEditor)
         ASSERT_TRUE(splashGone());
         keepPainted(*window, way + "-main-window");
         if (way == "file-menu") {
-            // "File" opens its menu (a window of its own); Up from no item chooses the last one,
-            // Quit.
-            const std::size_t windows = server->windowsOf(editor.pid()).size();
+            // "File" opens its menu, inside the window under "File"; Up from no item chooses the last
+            // one, Quit. The screen there, once the menu is drawn over what stood there before.
+            const Screenshot closed = server->capture().crop(window->geometry());
             window->click({ 20, 12 });
-            ASSERT_TRUE(wait_until(
-                [&] {
-                    window->wake();
-                    return server->windowsOf(editor.pid()).size() > windows;
-                },
-                10s, 100ms))
-                << "the File menu did not open";
-            // The menu hangs below "File", over the window: the screen there, once it is drawn.
             std::optional<Screenshot> menu;
             ASSERT_TRUE(wait_until(
                 [&] {
                     window->wake();
                     menu = server->capture().crop(window->geometry());
-                    return !(menu->pixel({ 20, 40 }) == Rgb {});
+                    return !(menu->pixel({ 20, 40 }) == closed.pixel({ 20, 40 }))
+                        && !(menu->pixel({ 20, 40 }) == Rgb {});
                 },
                 10s, 100ms))
                 << "the File menu was never drawn";
