@@ -389,10 +389,10 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
     const auto drawn = [](Window& window) { return !(window.capture().pixel({ 4, 4 }) == Rgb {}); };
     const std::vector<std::pair<std::string, std::function<bool(Window&)>>> moments {
         { "as the window maps", [](Window&) { return true; } },
-        { "painted under the splash",
-            [&](Window& window) {
-                return wait_until([&] { return drawn(window); }, 20s, 20ms) && titled().size() == 2;
-            } },
+        // Under the splash screen in a quick build; a sanitizer build, busy at the start for
+        // longer than the splash stands, may paint the window first once the splash has gone.
+        { "as it is first painted",
+            [&](Window& window) { return wait_until([&] { return drawn(window); }, 20s, 20ms); } },
         { "as the splash goes",
             [&](Window&) {
                 return wait_until([&] { return titled().size() == 2; }, 20s, 20ms)
