@@ -185,6 +185,8 @@ protected:
     void keepPainted(Window& window, const std::string& step)
     {
         const auto picture = painted(window);
+        if (!picture)
+            keep(window.capture(), step + "-never-settled");
         ASSERT_TRUE(picture) << "the " << step << " never stood painted";
         keep(*picture, step);
     }
