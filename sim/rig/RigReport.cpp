@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace qoru::sim {
 
@@ -90,6 +91,7 @@ json normal_amp_report(const NormalModeAmp& amp, std::optional<int> slot)
     json names = json::array();
     for (int i = 0; i < SimPresetBank::slotCount; ++i)
         names.push_back(SimPresetBank::nameOf(amp.presetDocument(i)));
+    const std::vector<int> kinds = amp.receivedKinds();
     json report {
         { "firmware", amp.firmwareVersion() },
         { "currentSlot", amp.currentSlot() },
@@ -101,7 +103,9 @@ json normal_amp_report(const NormalModeAmp& amp, std::optional<int> slot)
         { "phases", std::move(open) },
         { "presets", std::move(names) },
         { "current", preset_report(amp.currentDocument()) },
-        { "received", amp.receivedKinds().size() },
+        { "received", kinds.size() },
+        { "usbGainSets",
+            std::count(kinds.begin(), kinds.end(), static_cast<int>(TalsenMessageVX::kUsbGainRequest)) },
     };
     if (slot && SimPresetBank::isValidSlot(*slot)) {
         json stored = preset_report(amp.presetDocument(*slot));

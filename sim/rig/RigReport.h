@@ -23,8 +23,8 @@ nlohmann::json preset_report(const std::string& document);
 /// A normal-mode amplifier: "firmware", "currentSlot", "dirty", "auditioning", "usbGain", "qaSlots",
 /// "tuner", "phases" (the open ones of "sync", "backup", "restore", "factoryRestore", "busy"),
 /// "presets" (the 60 stored names), "current" (preset_report of the working copy), "received" (the
-/// number of commands received, heartbeats included), and "slot" (the stored preset of `slot`, with its
-/// "index") when a slot is given.
+/// number of commands received, heartbeats included), "usbGainSets" (the USB gain commands among them) and
+/// "slot" (the stored preset of `slot`, with its "index") when a slot is given.
 nlohmann::json normal_amp_report(const NormalModeAmp& amp, std::optional<int> slot);
 
 /// An amplifier in firmware-update mode: "phase" ("idle", "receiving", "finished"), "packets" (reports

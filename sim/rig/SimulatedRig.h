@@ -77,10 +77,10 @@ namespace qoru::sim {
 ///                      has it open). Normal mode: "silent", "paced", "firmware", "currentSlot", "dirty",
 ///                      "auditioning", "usbGain", "qaSlots" (-1 for none), "tuner", "phases", "presets"
 ///                      (the 60 names as stored), "current" (the working copy: "name" and "nodes", each
-///                      {"nodeId", "unit", "parameters"}), "received" (commands received) and, with
-///                      slot=<n>, "slot" (that stored preset, same form, with "index"). Firmware-update
-///                      mode: "phase" (idle, receiving, finished), "packets", "imageBytes",
-///                      "imageVerified", "refusals". See RigReport.h.
+///                      {"nodeId", "unit", "parameters"}), "received" (commands received), "usbGainSets" (the
+///                      USB gain ones) and, with slot=<n>, "slot" (that stored preset, same form, with
+///                      "index"). Firmware-update mode: "phase" (idle, receiving, finished), "packets",
+///                      "imageBytes", "imageVerified", "refusals". See RigReport.h.
 ///   cloud              the local cloud's state: "accountId", "sessionOpen", "signIns", "refreshes",
 ///                      "signOuts", "deletions", "backups" ([{"timestamp", "title", "productFamily",
 ///                      "userId", "bytes"}]), "analyticsEvents" (track event names), "requests" (per

@@ -26,7 +26,8 @@ TEST_F(EditorSettings, TheUsbGainEndsAtTheValueWhereTheThumbIsReleased)
     // where the thumb is let go.
     const Point thumb = layout::usbGainAt(0.0f);
     const Point released = layout::usbGainAt(-7.5f);
-    window().dragThrough(thumb, { layout::usbGainAt(10.0f), layout::usbGainAt(15.0f), layout::usbGainAt(0.0f), released });
+    window().dragThrough(
+        thumb, { layout::usbGainAt(10.0f), layout::usbGainAt(15.0f), layout::usbGainAt(0.0f), released });
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) {
         return std::abs(amp["usbGain"].get<double>() + 7.5) <= 1.0;
     })) << last();
@@ -37,7 +38,8 @@ TEST_F(EditorSettings, TheUsbGainEndsAtTheValueWhereTheThumbIsReleased)
     look("gain-released");
     const auto again = amp("a");
     EXPECT_EQ(again["usbGain"], settled["usbGain"]);
-    EXPECT_EQ(again["received"], settled["received"]);
+    // The keep-alive's heartbeats go on meanwhile: only the gain commands are counted.
+    EXPECT_EQ(again["usbGainSets"], settled["usbGainSets"]);
 }
 
 TEST_F(EditorSettings, AQuickAccessSlotGetsTheChosenPreset)
