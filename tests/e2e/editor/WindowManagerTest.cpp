@@ -253,7 +253,8 @@ TEST_F(EditorUnderWindowManager, TheTitleBarsCloseDuringAFirmwareUpdateWaitsForI
             try {
                 seen = amp("u");
             } catch (const std::exception&) {
-                return true; // the editor has ended
+                // No answer: the editor has ended, or is too busy to answer in time.
+                return !session().program().running();
             }
             return seen["phase"] == "finished";
         },
