@@ -81,11 +81,11 @@ TEST_F(EditorFaults, APasteIntoAnAmplifierThatStopsAnsweringIsToldAndEndsItsBusy
 {
     ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx25,bank=factory" } }));
     ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
-    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(2), "copied"));
+    ASSERT_TRUE(chooseFromMenuBar(layout::editMenu, layout::editMenuItem(2), "copied"));
     window().click(layout::presetRow(2));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 2; })) << last();
     const auto before = amp("a", 2)["slot"];
-    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(3), "paste"));
+    ASSERT_TRUE(chooseFromMenuBar(layout::editMenu, layout::editMenuItem(3), "paste"));
     ASSERT_TRUE(waitToSee("paste-question", layout::dialog_open)) << "no question before pasting over a preset";
     settled("paste-question-settled");
     rig().require("silent a on");

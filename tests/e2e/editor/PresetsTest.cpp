@@ -232,7 +232,7 @@ TEST_F(EditorPresets, ReorderTheLoadedPresetThenSave)
     window().click(layout::presetRow(2));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 2; })) << last();
     const auto before = amp("a")["presets"];
-    ASSERT_EQ(words(before[2]), "CRYSTAL CLEAR");
+    ASSERT_EQ(name_words(before[2]), "CRYSTAL CLEAR");
     window().click(layout::editListButton);
     settled("edit-mode");
     const Point handle = layout::presetHandle(2);
@@ -253,9 +253,9 @@ TEST_F(EditorPresets, ReorderTheLoadedPresetThenSave)
     ASSERT_TRUE(chooseFromMenu(layout::saveButton, layout::saveMenuItem(0), "save-menu"));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == false; })) << last();
     const auto after = amp("a")["presets"];
-    EXPECT_EQ(words(after[2]), "SPARKLE CLEAN");
-    EXPECT_EQ(words(after[3]), "SILVER LINING");
-    EXPECT_EQ(words(after[4]), "CRYSTAL CLEAR");
+    EXPECT_EQ(name_words(after[2]), "SPARKLE CLEAN");
+    EXPECT_EQ(name_words(after[3]), "SILVER LINING");
+    EXPECT_EQ(name_words(after[4]), "CRYSTAL CLEAR");
     EXPECT_EQ(delayOff(amp("a", 4)["slot"]), true);
     EXPECT_EQ(amp("a", 2)["slot"], sparkle);
     settled("saved-in-its-new-slot");
@@ -270,7 +270,7 @@ TEST_F(EditorPresets, RenameThenSaveKeepsTheName)
     typeInto(layout::renameLine(0), "Silky");
     typeInto(layout::renameLine(1), "Jazzland");
     window().click(layout::renameConfirm);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 4)) == "SILKY JAZZLAND"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 4)) == "SILKY JAZZLAND"; }))
         << last();
     settled("renamed");
 
@@ -281,8 +281,8 @@ TEST_F(EditorPresets, RenameThenSaveKeepsTheName)
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == true; })) << last();
     ASSERT_TRUE(chooseFromMenu(layout::saveButton, layout::saveMenuItem(0), "save-menu"));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["dirty"] == false; })) << last();
-    EXPECT_EQ(words(preset_name(amp("a"), 4)), "SILKY JAZZLAND");
-    EXPECT_EQ(words(amp("a")["current"]["name"].get<std::string>()), "SILKY JAZZLAND");
+    EXPECT_EQ(name_words(preset_name(amp("a"), 4)), "SILKY JAZZLAND");
+    EXPECT_EQ(name_words(amp("a")["current"]["name"].get<std::string>()), "SILKY JAZZLAND");
     settled("saved-under-the-new-name");
 }
 
@@ -307,17 +307,17 @@ TEST_F(EditorPresets, ComingBackToAPresetShowsTheBypassStatesItStores)
 // A copy of 01 pasted into an emptied 06 stores the same bypass states: its compressor stays off.
 TEST_F(EditorPresets, CopyAndPasteKeepTheBypassStates)
 {
-    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(2), "copied"));
+    ASSERT_TRUE(chooseFromMenuBar(layout::editMenu, layout::editMenuItem(2), "copied"));
     window().click(layout::presetRow(5));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 5; })) << last();
     ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(2), "options-menu"));
     settled("clear-dialog");
     window().click(layout::questionYes);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 5)) == "EMPTY"; }))
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 5)) == "EMPTY"; }))
         << last();
     settled("emptied");
-    ASSERT_TRUE(chooseFromMenu(layout::editMenu, layout::editMenuItem(3), "edit-menu-paste"));
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return words(preset_name(amp, 5)) == "GLASS CLEAN"; }))
+    ASSERT_TRUE(chooseFromMenuBar(layout::editMenu, layout::editMenuItem(3), "edit-menu-paste"));
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return name_words(preset_name(amp, 5)) == "GLASS CLEAN"; }))
         << last();
     EXPECT_EQ(parameter(amp("a", 5)["slot"], "stomp", "bypass"), true);
     EXPECT_EQ(parameter(amp("a", 5)["slot"], "stomp", "bypass"), parameter(amp("a", 0)["slot"], "stomp", "bypass"));
