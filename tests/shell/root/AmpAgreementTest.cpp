@@ -143,9 +143,10 @@ TEST_F(AmpAgreement, ARenameSurvivesTheNextSaveAndAnUndo)
     EXPECT_TRUE(agree());
 
     ASSERT_NO_FATAL_FAILURE(turnGain(0.6));
+    // The amplifier can hold the turn before the editor's history does: undo once it is there.
+    ASSERT_TRUE(pump_until([&] { return app->signalChain().canUndo.value(); }));
     connected_facade(app->connectionManager())->undo();
-    ASSERT_TRUE(pump_until(
-        [&] { return !app->signalChain().canUndo.value() || app->signalChain().canRedo.value(); }));
+    ASSERT_TRUE(pump_until([&] { return app->signalChain().canRedo.value(); }));
     app->signalChain().saveToAmp();
     ASSERT_TRUE(pump_until([&] { return !amp.amp->isDirty(); }));
     EXPECT_EQ(SimPresetBank::nameOf(document(4)), "SILKY   JAZZLAND");
