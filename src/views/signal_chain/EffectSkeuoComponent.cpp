@@ -459,7 +459,16 @@ void EffectSkeuoComponent::layoutKnobs()
         if (rows == 1)
             height = static_cast<float>(c);
     }
-    knobLayout_.setKnobLayoutBounds(outwards({ origin.x, origin.y, width, height }), rows, max, { k, c }, p);
+    // The knob area clips its knobs, so it grows about its centre to rows that need more room than
+    // it gives (two rows of medium knobs with their titles, a row's whole gaps): the knobs keep
+    // their places and nothing of them is cut.
+    const int widest = std::min(n, max);
+    const float blockWidth
+        = static_cast<float>(widest * k) + static_cast<float>(std::max(0, widest - 1)) * std::ceil(p);
+    const float blockHeight = static_cast<float>(((n + max - 1) / max) * c);
+    auto bounds = juce::Rectangle<float>(origin.x, origin.y, width, height);
+    bounds = bounds.withSizeKeepingCentre(std::max(width, blockWidth), std::max(height, blockHeight));
+    knobLayout_.setKnobLayoutBounds(outwards(bounds), rows, max, { k, c }, p);
 }
 
 void EffectSkeuoComponent::layoutSilkscreen()

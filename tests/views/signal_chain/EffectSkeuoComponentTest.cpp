@@ -220,6 +220,14 @@ TEST_F(SkeuoComponent, EveryUnitDrawsItsKnobsWhereverItIsShown)
                         << where << " " << id << " "
                         << skeuo.getLocalArea(knob, knob->getLocalBounds()).toString() << " in "
                         << skeuo.getLocalBounds().toString();
+                    // The knob area clips its knobs: a knob and its title stand wholly inside it.
+                    const auto& area = skeuo.getKnobLayout();
+                    EXPECT_TRUE(skeuo.getLocalArea(&area, area.getLocalBounds())
+                                    .contains(skeuo.getLocalArea(knob, knob->getLocalBounds())))
+                        << where << " " << id << " "
+                        << skeuo.getLocalArea(knob, knob->getLocalBounds()).toString()
+                        << " outside the knob area "
+                        << skeuo.getLocalArea(&area, area.getLocalBounds()).toString();
                 }
                 for (const auto& line : log.lines())
                     EXPECT_FALSE(line.starts_with("warning") || line.starts_with("error"))
