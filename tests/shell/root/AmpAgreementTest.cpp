@@ -143,7 +143,8 @@ TEST_F(AmpAgreement, ARenameSurvivesTheNextSaveAndAnUndo)
     EXPECT_TRUE(agree());
 
     ASSERT_NO_FATAL_FAILURE(turnGain(0.6));
-    // The amplifier can hold the turn before the editor's history does: undo once it is there.
+    // The amplifier can hold the turn before the editor does: undo once the editor has it too.
+    ASSERT_TRUE(agree());
     ASSERT_TRUE(pump_until([&] { return app->signalChain().canUndo.value(); }));
     connected_facade(app->connectionManager())->undo();
     ASSERT_TRUE(pump_until([&] { return app->signalChain().canRedo.value(); }));
