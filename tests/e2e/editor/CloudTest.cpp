@@ -21,7 +21,9 @@ protected:
         window().click(layout::settingsItem);
         ASSERT_TRUE(waitToSee("settings", layout::shows_settings));
         window().click(layout::accountRow);
-        ASSERT_TRUE(waitForCloud([](const nlohmann::json& cloud) { return cloud["sessionOpen"] == true; }, 30s)) << last();
+        ASSERT_TRUE(
+            waitForCloud([](const nlohmann::json& cloud) { return cloud["sessionOpen"] == true; }, 30s))
+            << last();
         settled("signed-in");
         window().click(layout::backupRow);
         settled("backup-page");
@@ -30,7 +32,9 @@ protected:
         settled("backup-name-dialog");
         typeInto(layout::backupName, title);
         window().click(layout::backupSave);
-        ASSERT_TRUE(waitForCloud([](const nlohmann::json& cloud) { return cloud["backups"].size() == 1; }, 30s)) << last();
+        ASSERT_TRUE(
+            waitForCloud([](const nlohmann::json& cloud) { return cloud["backups"].size() == 1; }, 30s))
+            << last();
     }
 };
 
@@ -69,7 +73,8 @@ TEST_F(EditorCloud, SignInBackUpRestoreIntoAnotherAmplifierDeleteAndSignOut)
     settled("restore-question-settled");
     const auto original = amp("a")["presets"];
     window().click(layout::confirmDestructive);
-    ASSERT_TRUE(waitForAmp("b", [&](const nlohmann::json& amp) { return amp["presets"] == original; }, 30s))
+    ASSERT_TRUE(waitForAmp(
+        "b", [&](const nlohmann::json& amp) { return amp["presets"] == original; }, 30s))
         << last();
     EXPECT_TRUE(waitForEvent("Restore Completed")) << last();
     settled("restored");
@@ -112,12 +117,16 @@ TEST_F(EditorCloud, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
 
     // 02 Sunday Morning emptied and loaded: the backup holds it.
     window().click(layout::ampPresetsItem);
+    // The list first: a click while the settings still stand lands on them.
+    ASSERT_TRUE(
+        waitToSee("preset-list", [](const Screenshot& shown) { return !layout::shows_settings(shown); }));
     window().click(layout::presetRow(1));
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["currentSlot"] == 1; })) << last();
     ASSERT_TRUE(chooseFromMenu(layout::optionsButton, layout::optionsMenuItem(2), "options-menu"));
     settled("clear-dialog");
     window().click(layout::questionYes);
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return preset_name(amp, 1) == "EMPTY"; })) << last();
+    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return preset_name(amp, 1) == "EMPTY"; }))
+        << last();
     ASSERT_TRUE(waitToSee("cleared", layout::no_dialog));
 
     // The settings open again on the backup page.
@@ -130,7 +139,8 @@ TEST_F(EditorCloud, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
     settled("restore-question-settled");
     window().click(layout::confirmDestructive);
     // The cable goes once the restore has written slot 02, long before it ends.
-    ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return preset_name(amp, 1) != "EMPTY"; }, 30s))
+    ASSERT_TRUE(waitForAmp(
+        "a", [](const nlohmann::json& amp) { return preset_name(amp, 1) != "EMPTY"; }, 30s))
         << last();
     rig().require("unplug a");
     ASSERT_TRUE(waitToSee("unplugged", layout::dialog_open));
