@@ -23,6 +23,9 @@ std::map<std::string, std::string> fields(const std::string& text)
         if (equals < end) {
             result[decode(text.substr(start, equals - start))]
                 = decode(text.substr(equals + 1, end - equals - 1));
+        } else {
+            // No field, yet decoded all the same: a text with a bad escape anywhere is no form.
+            decode(text.substr(start, end - start));
         }
         start = end + 1;
     }

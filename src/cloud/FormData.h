@@ -14,8 +14,8 @@ namespace qoru::connect::form {
 std::string decode(std::string part);
 
 /// The "name=value" pairs of `text`, joined by "&", each name and value decoded once. A pair without
-/// "=" is left out and a repeated name keeps its last value, as web::uri::split_query does. Throws as
-/// decode().
+/// "=" is left out (a bad escape in it still throws) and a repeated name keeps its last value, as
+/// web::uri::split_query does. Throws as decode().
 std::map<std::string, std::string> fields(const std::string& text);
 
 } // namespace qoru::connect::form

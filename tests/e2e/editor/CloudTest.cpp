@@ -35,6 +35,8 @@ protected:
         ASSERT_TRUE(
             waitForCloud([](const nlohmann::json& cloud) { return cloud["backups"].size() == 1; }, 30s))
             << last();
+        // Its success message follows; until it has ended by itself it takes the clicks.
+        ASSERT_TRUE(waitForEvent("Backup Completed")) << last();
     }
 };
 
@@ -51,7 +53,7 @@ TEST_F(EditorCloud, SignInBackUpRestoreIntoAnotherAmplifierDeleteAndSignOut)
     EXPECT_GT(backup["bytes"].get<int>(), 0);
     EXPECT_TRUE(waitForEvent("Backup Completed")) << last();
     settled("backed-up");
-    ASSERT_TRUE(waitToSee("backup-listed", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("backup-listed"));
     settled("backup-list");
 
     // Another VX50, empty, in place of the first.
@@ -78,7 +80,7 @@ TEST_F(EditorCloud, SignInBackUpRestoreIntoAnotherAmplifierDeleteAndSignOut)
         << last();
     EXPECT_TRUE(waitForEvent("Restore Completed")) << last();
     settled("restored");
-    ASSERT_TRUE(waitToSee("restore-closed", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("restore-closed"));
 
     // The backup deleted from the account, from its page again (the restore ends on the list).
     window().click(layout::backupListRow(0));
@@ -92,7 +94,7 @@ TEST_F(EditorCloud, SignInBackUpRestoreIntoAnotherAmplifierDeleteAndSignOut)
     EXPECT_EQ(rig().cloud()["deletions"], 0);
     EXPECT_EQ(rig().cloud()["sessionOpen"], true);
     settled("deleted");
-    ASSERT_TRUE(waitToSee("delete-closed", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("delete-closed"));
 
     // Signed out from the account row of the settings list.
     for (int back = 0; back < 2 && !layout::shows_settings(settled("back")); ++back)
@@ -113,7 +115,7 @@ TEST_F(EditorCloud, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
     ASSERT_NO_FATAL_FAILURE(start({ .plugs = { "a,vx50,bank=factory,paced" } }));
     ASSERT_NO_FATAL_FAILURE(waitUntilConnected("a"));
     ASSERT_NO_FATAL_FAILURE(signInAndBackUp("Sunday set"));
-    ASSERT_TRUE(waitToSee("backup-listed", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("backup-listed"));
 
     // 02 Sunday Morning emptied and loaded: the backup holds it.
     window().click(layout::ampPresetsItem);
@@ -127,7 +129,7 @@ TEST_F(EditorCloud, ARestoreCutShortLeavesTheLoadedSlotPlayingWhatItStores)
     window().click(layout::questionYes);
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return preset_name(amp, 1) == "EMPTY"; }))
         << last();
-    ASSERT_TRUE(waitToSee("cleared", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("cleared"));
 
     // The settings open again on the backup page.
     window().click(layout::settingsItem);

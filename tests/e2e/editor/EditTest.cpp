@@ -120,7 +120,7 @@ TEST_F(EditorEdit, BypassAndSwapAPedal)
     const std::string swapped = unit(amp("a"));
     settled("tape-chosen");
     window().click(layout::changeEffectDone);
-    ASSERT_TRUE(waitToSee("swapped", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("swapped"));
     EXPECT_TRUE(waitForEvent("Effect Swapped")) << last();
     EXPECT_EQ(unit(amp("a")), swapped);
 }

@@ -5,9 +5,11 @@
 
 #include "driver/CloseButton.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace qoru::e2e {
 
@@ -141,7 +143,7 @@ void EditorScenario::waitUntilSynchronised(const std::string& id)
     // The editor's "Connected" follows the end of the synchronisation and closes itself after 1.25 s.
     // Looks 10 times a second see it; missing it altogether only costs the wait.
     waitToSee("connected-message", layout::dialog_open, 5s);
-    ASSERT_TRUE(waitToSee("synchronised", layout::no_dialog)) << "a dialog stays after the connection";
+    ASSERT_TRUE(waitForNoDialog("synchronised")) << "a dialog stays after the connection";
 }
 
 Screenshot EditorScenario::settled(const std::string& step)
@@ -218,6 +220,24 @@ bool EditorScenario::waitToSee(
 {
     const Area area = window().geometry();
     return session_->waitForScreen(step, [&](const Screenshot& screen) { return holds(screen.crop(area)); }, timeout);
+}
+
+bool EditorScenario::waitForNoDialog(const std::string& step, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(0),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    };
+    while (waitToSee(step, layout::no_dialog, left())) {
+        // Twice a fade (200 ms): a dialog coming in has shown its overlay by then.
+        std::this_thread::sleep_for(400ms);
+        if (layout::no_dialog(session_->display().capture().crop(window().geometry())))
+            return true;
+        if (left() == std::chrono::milliseconds(0))
+            break;
+    }
+    return false;
 }
 
 nlohmann::json EditorScenario::amp(const std::string& id, std::optional<int> slot)

@@ -80,6 +80,10 @@ protected:
     /// that of `step`; whether it held.
     bool waitToSee(const std::string& step, const std::function<bool(const Screenshot&)>& holds,
         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    /// Waits until no dialog is open and none follows at once: the overlay stays away for longer than
+    /// a fade. A dialog that replaces another, as a success message does a busy one, can leave the
+    /// overlay light for a moment, and clicks in that moment go to the dialog that comes.
+    bool waitForNoDialog(const std::string& step, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     /// The amplifier's own state, and a wait on it (the last state is kept for the failure message).
     nlohmann::json amp(const std::string& id, std::optional<int> slot = std::nullopt);

@@ -67,7 +67,7 @@ TEST_F(EditorFaults, AnAmplifierThatStopsAnsweringIsDisconnectedByTheKeepAlive)
     ASSERT_TRUE(waitToSee("disconnected", layout::dialog_open));
     settled("disconnected-dialog");
     window().click(layout::disconnectedDismiss);
-    ASSERT_TRUE(waitToSee("dismissed", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("dismissed"));
     // Back to the presets: nothing is connected.
     window().click(layout::ampPresetsItem);
     ASSERT_TRUE(waitToSee("no-amp", layout::shows_no_amp));

@@ -67,7 +67,7 @@ TEST_F(EditorSettings, TheTunerIsActivatedAndDeactivated)
     settled("tuner-dialog");
     window().click(layout::tunerDeactivate);
     ASSERT_TRUE(waitForAmp("a", [](const nlohmann::json& amp) { return amp["tuner"] == false; })) << last();
-    ASSERT_TRUE(waitToSee("tuner-off", layout::no_dialog));
+    ASSERT_TRUE(waitForNoDialog("tuner-off"));
 }
 
 } // namespace

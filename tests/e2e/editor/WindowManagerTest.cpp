@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(waitToSee(step + "-key", layout::dialog_open)) << "ctrl+n did not reach the main window";
         settled(step + "-new-dialog");
         window().click(layout::slotDialogCancel);
-        ASSERT_TRUE(waitToSee(step + "-click", layout::no_dialog))
+        ASSERT_TRUE(waitForNoDialog(step + "-click"))
             << "the click did not reach the main window";
     }
 };
