@@ -150,10 +150,11 @@ void EffectSkeuoComponent::setup(
     detail_ = detail;
     bypassButton_.setInterceptsMouseClicks(detail_, false);
 
+    sidebar_ = sidebar;
+    shown_ = shownFor(node, sidebar);
+
     if (sidebar) {
-        const auto& info = node.infoModel();
-        background_.setTooltip(to_juce(qoru::string::to_title_case(info.subcategory()) + ": "
-            + qoru::string::to_title_case(info.displayName())));
+        background_.setTooltip(to_juce(shown_.tooltip));
         background_.setInterceptsMouseClicks(true, false);
         knobLayout_.setInterceptsMouseClicks(false, false);
     } else {
@@ -166,6 +167,43 @@ void EffectSkeuoComponent::setup(
         set_category_help_texts(*this, node.nodeId());
 
     setupFromNode(node, nodeObject);
+}
+
+EffectSkeuoComponent::Shown EffectSkeuoComponent::shownFor(const model::NodeModel& node, bool sidebar)
+{
+    Shown shown { node.nodeId(), node.talsenId(), node.displayName(), {}, node.isAmpNode(), node.hasBypass(),
+        {} };
+    if (sidebar) {
+        const auto& info = node.infoModel();
+        shown.tooltip = qoru::string::to_title_case(info.subcategory()) + ": "
+            + qoru::string::to_title_case(info.displayName());
+    }
+    const auto& parameters = node.parameters();
+    for (std::size_t i = 0; i < parameters.visibleCount(); ++i)
+        if (const auto parameter = parameters.visibleForIndex(i).lock())
+            shown.knobs.emplace_back(
+                parameter->controlId(), parameter->displayNameMaximized(), parameter->numSteps());
+    return shown;
+}
+
+bool EffectSkeuoComponent::showsUnitOf(const model::NodeModel& node, bool detail, bool sidebar) const
+{
+    return detail == detail_ && sidebar == sidebar_ && shownFor(node, sidebar) == shown_;
+}
+
+void EffectSkeuoComponent::referTo(const model::NodeModel& node, NodeObject& nodeObject)
+{
+    // Every cell first: a node object without one of them changes nothing.
+    std::vector<juce::Value> values;
+    values.reserve(knobs_.size());
+    for (const auto& knob : knobs_)
+        values.push_back(nodeObject.parameter(knob->getControlID()).value);
+    const juce::Value bypass = node.hasBypass() ? nodeObject.bypassValue() : juce::Value();
+    // Each moves its knob (and the indicator its light) where the new cell's value differs.
+    for (std::size_t i = 0; i < knobs_.size(); ++i)
+        knobs_[i]->getValueObject().referTo(values[i]);
+    if (node.hasBypass())
+        indicator_.getStateValue().referTo(bypass);
 }
 
 void EffectSkeuoComponent::setupFromNode(const model::NodeModel& node, NodeObject& nodeObject)

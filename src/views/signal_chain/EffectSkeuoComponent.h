@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qoru::vael::model {
@@ -67,6 +68,13 @@ public:
     // Throws std::runtime_error when the node object lacks a visible parameter or, for a node with
     // a bypass, the "bypass" entry (NodeObject's own errors).
     void setup(const model::NodeModel& node, bool detail, bool sidebar, NodeObject& nodeObject);
+    // Whether the component already shows what setup(node, detail, sidebar, ...) would build but for
+    // the values: the same node of the same unit, in the same mode, with the same knobs.
+    bool showsUnitOf(const model::NodeModel& node, bool detail, bool sidebar) const;
+    // For a component that showsUnitOf(node, ...): refers the knobs and the indicator to the cells
+    // of `nodeObject` (a later tree of the same node), which then move them; nothing is rebuilt.
+    // Throws as setup does for a node object that lacks a parameter of a knob.
+    void referTo(const model::NodeModel& node, NodeObject& nodeObject);
 
     // Replaces the value handler and hands it to the current knobs; it stays over later setups.
     void setValueHandler(ValueHandler handler);
@@ -148,6 +156,21 @@ private:
     std::string talsenId_;
     std::string displayName_;
     bool detail_ = false;
+    bool sidebar_ = false;
+    // What setup was last given, for showsUnitOf: the node, its unit and its knobs.
+    struct Shown {
+        std::string nodeId;
+        std::string talsenId;
+        std::string displayName;
+        std::string tooltip;
+        bool isAmp = false;
+        bool hasBypass = false;
+        // (control id, title, steps) of every knob, in order.
+        std::vector<std::tuple<std::string, std::string, int>> knobs;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown shownFor(const model::NodeModel& node, bool sidebar);
+    Shown shown_;
     // The knobs' connections to the value label; they end with the knobs.
     std::vector<ScopedConnection> knobLabelConnections_;
     std::vector<ScopedConnection> connections_;

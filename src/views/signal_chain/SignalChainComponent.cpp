@@ -6,6 +6,7 @@
 #include "model/NodeModel.h"
 #include "toolkit/spec/SignalChain.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -66,42 +67,78 @@ void SignalChainComponent::onActiveChanged()
 
 void SignalChainComponent::buildSignalChain()
 {
-    clear();
     auto& active = signalChain.active.value();
     const auto& chain = active.model.nodeModelChainer();
-    if (chain.size() == 0)
+    if (chain.size() == 0) {
+        clear();
         return;
+    }
     // The tree's cells are shared by every copy of the active preset.
     NodeTree tree = active.nodeTree;
-    for (const auto& node : chain) {
-        const auto pedal = addEffectToSignalChain(node, tree.node(node.nodeId()));
+    std::vector<std::shared_ptr<EffectSkeuoComponent>> previous;
+    previous.swap(effects);
+    const std::vector<std::shared_ptr<EffectSkeuoComponent>> before = previous;
+    ampIndex.reset();
+    try {
+        for (const auto& node : chain) {
+            NodeObject& nodeObject = tree.node(node.nodeId());
+            // A pedal of the same node and unit stays, only following the new cells: a report that
+            // changes a value or a bypass, or only the focus, rebuilds nothing.
+            const auto kept = std::find_if(previous.begin(), previous.end(), [&](const auto& pedal) {
+                return pedal != nullptr && pedal->showsUnitOf(node, false, isSidebarView());
+            });
+            if (kept != previous.end()) {
+                (*kept)->referTo(node, nodeObject);
+                effects.push_back(std::move(*kept));
+                if (node.isAmpNode())
+                    ampIndex = effects.size() - 1;
+                continue;
+            }
+            const auto pedal = addEffectToSignalChain(node, nodeObject);
+            if (pedal == nullptr)
+                continue;
+            // The node's state does not change while the pedal exists: a pedal is kept only for the
+            // same node and unit.
+            const NodeState state = stateOf(*pedal);
+            pedal->clicked().onClick.connect([this, state] { onPedalClicked(state); });
+            pedal->rightClicked().connect([this, state](juce::Point<int> position) {
+                juce::MessageManager::callAsync(
+                    [strip = juce::Component::SafePointer<SignalChainComponent>(this), position, state] {
+                        if (strip != nullptr)
+                            strip->showContextMenu(position, state);
+                    });
+            });
+        }
+    } catch (...) {
+        retire(previous);
+        resized();
+        throw;
+    }
+    retire(previous);
+    // The same pedals in the same places: nothing to lay out again.
+    if (effects != before)
+        resized();
+}
+
+void SignalChainComponent::retire(std::vector<std::shared_ptr<EffectSkeuoComponent>>& pedals)
+{
+    for (auto& pedal : pedals) {
         if (pedal == nullptr)
             continue;
-        const NodeState state = stateOf(*pedal);
-        pedal->clicked().onClick.connect([this, state] { onPedalClicked(state); });
-        pedal->rightClicked().connect([this, state](juce::Point<int> position) {
-            juce::MessageManager::callAsync(
-                [strip = juce::Component::SafePointer<SignalChainComponent>(this), position, state] {
-                    if (strip != nullptr)
-                        strip->showContextMenu(position, state);
-                });
-        });
+        removeChildComponent(pedal.get());
+        retired_.push_back(std::move(pedal));
     }
-    resized();
+    pedals.clear();
+    if (!retired_.empty())
+        triggerAsyncUpdate();
 }
 
 void SignalChainComponent::clear()
 {
-    for (auto& pedal : effects) {
-        removeChildComponent(pedal.get());
-        retired_.push_back(std::move(pedal));
-    }
-    effects.clear();
+    retire(effects);
     ampIndex.reset();
     preCount = 0;
     postCount = 0;
-    if (!retired_.empty())
-        triggerAsyncUpdate();
 }
 
 void SignalChainComponent::handleAsyncUpdate()

@@ -30,12 +30,13 @@ class ZELTExtensionManager;
 // preset's chain, in chain order (pre-effects, the amplifier, post-effects), over one drawing of
 // the connecting cables. Where the pictures go is up to the concrete layout (performLayout).
 //
-// The strip follows SignalChain's `active` property: every emission rebuilds every pedal and
-// focuses the amplifier when nothing is focused. A click on a pedal focuses its node and emits
-// nodeSelected; a right-click opens the node's menu ("Bypass", "Swap" or "Add", "Remove") through
-// an asynchronous call. Because a rebuild can happen inside a pedal's own click or menu handler,
-// handlers hold copies of the node's NodeState and refer to the strip only, and the pedals a
-// rebuild replaces stay alive until the event that caused it has finished.
+// The strip follows SignalChain's `active` property: every emission brings the pedals up to the
+// chain and focuses the amplifier when nothing is focused. A pedal that shows the same node of the
+// same unit stays and follows the new report's values; every other node gets a new pedal. A click on a pedal
+// focuses its node and emits nodeSelected; a right-click opens the node's menu ("Bypass", "Swap" or "Add",
+// "Remove") through an asynchronous call. Because a rebuild can happen inside a pedal's own click or menu
+// handler, handlers hold copies of the node's NodeState and refer to the strip only, and the pedals a rebuild
+// replaces stay alive until the event that caused it has finished.
 //
 // A chain without an amplifier node shows no pedal. Message thread only; the references must
 // outlive the strip.
@@ -54,8 +55,8 @@ public:
     // The user chose a node: a click on a pedal or a section badge (showStage).
     Signal<void(const NodeState&)> nodeSelected;
 
-    // Rebuilds the pedals from the active preset; an empty chain leaves no pedal and the cables as
-    // they were.
+    // Brings the pedals up to the active preset (keeping those of unchanged nodes and units); an
+    // empty chain leaves no pedal and the cables as they were.
     void buildSignalChain();
     // Removes every pedal.
     void clear();
@@ -111,6 +112,8 @@ protected:
 private:
     void onActiveChanged();
     void onPedalClicked(const NodeState& state);
+    // Takes `pedals` off the strip and keeps them until the current event has finished.
+    void retire(std::vector<std::shared_ptr<EffectSkeuoComponent>>& pedals);
     // Releases the pedals of earlier rebuilds.
     void handleAsyncUpdate() override;
 

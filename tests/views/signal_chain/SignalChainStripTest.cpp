@@ -243,14 +243,82 @@ TEST_F(Strip, ClickOnAPedalFocusesAndSelectsItsNode)
         { emptied(node("stomp")), node("mod"), node("amp"), node("delay"), node("reverb") }));
     auto empty = pedal("stomp");
     ASSERT_NE(empty, nullptr);
+    // What the click leads to puts a unit into the slot: the pedal is replaced under its own click.
+    strip->nodeSelected.connect([this](const NodeState&) { show(two_and_two(), "stomp"); });
     empty->clicked().onClick();
     EXPECT_EQ(focused(), "stomp");
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected[0], (NodeState { "stomp", "ZELT_Passthru", true, false }));
-    // The strip was rebuilt under the click; the old pedal is no longer shown.
+    // The old pedal is no longer shown, and outlived the click.
+    ASSERT_NE(pedal("stomp"), nullptr);
     EXPECT_NE(pedal("stomp"), empty);
+    EXPECT_FALSE(pedal("stomp")->isEmpty());
     EXPECT_EQ(empty->getParentComponent(), nullptr);
     empty.reset();
+    ASSERT_TRUE(testing::pump_posted());
+}
+
+// The first preset with the delay's mix turned up, the tremolo bypassed and the compressor's slot
+// holding `stomp`.
+SignalChainModel edited(nlohmann::json stomp)
+{
+    auto mod = node("mod");
+    mod["dspUnitParameters"]["bypass"] = true;
+    auto delay = node("delay");
+    delay["dspUnitParameters"]["mix"] = 0.6;
+    return chain_of(Device::BrantorVX, { std::move(stomp), mod, node("amp"), delay, node("reverb") });
+}
+
+TEST_F(Strip, AReportKeepsThePedalsOfUnchangedUnitsAndTheyFollowItsValues)
+{
+    show(two_and_two());
+    const auto before = strip->pedals();
+    const auto bounds = pedal_bounds(*strip);
+    const double mix = pedal("delay")->getAllKnobs().at("mix")->getValue();
+
+    // Only the focus changes: every pedal stays where it was.
+    show(two_and_two(), "delay");
+    EXPECT_EQ(strip->pedals(), before);
+    EXPECT_EQ(pedal_bounds(*strip), bounds);
+
+    // Values and a bypass change, and the compressor's slot is emptied.
+    show(edited(emptied(node("stomp"))), "delay");
+    const auto after = strip->pedals();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after[0], before[0]);
+    EXPECT_TRUE(after[0]->isEmpty());
+    EXPECT_EQ(before[0]->getParentComponent(), nullptr);
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        EXPECT_EQ(after[i], before[i]) << after[i]->getNodeID();
+        EXPECT_EQ(after[i]->getParentComponent(), strip.get());
+    }
+    EXPECT_EQ(pedal_bounds(*strip), bounds);
+
+    // What the report holds is shown, as by a fresh pedal of the same node.
+    const auto& tree = chain->active.value().nodeTree;
+    Knob* delayMix = pedal("delay")->getAllKnobs().at("mix");
+    EXPECT_NE(delayMix->getValue(), mix);
+    EXPECT_DOUBLE_EQ(
+        delayMix->getValue(), static_cast<double>(tree.node("delay").parameter("mix").value.getValue()));
+    EXPECT_TRUE(pedal("mod")->getIndicator().state.value());
+    EXPECT_TRUE(pedal("mod")->getBypassOverlay().isVisible());
+    EXPECT_FALSE(pedal("delay")->getIndicator().state.value());
+
+    // The kept pedals follow the new report's cells: the amplifier's later reports move them.
+    juce::Value reported = tree.node("delay").parameter("mix").value;
+    reported = 0.25;
+    EXPECT_DOUBLE_EQ(delayMix->getValue(), 0.25);
+    juce::Value bypass = tree.node("mod").bypassValue();
+    bypass = false;
+    ASSERT_TRUE(testing::pump_posted());
+    EXPECT_FALSE(pedal("mod")->getIndicator().state.value());
+    EXPECT_FALSE(pedal("mod")->getBypassOverlay().isVisible());
+
+    // Another unit in a slot gets a pedal of its own.
+    show(edited(node("stomp")), "delay");
+    EXPECT_NE(strip->pedals()[0], after[0]);
+    EXPECT_FALSE(strip->pedals()[0]->isEmpty());
+    EXPECT_EQ(strip->pedals()[1], before[1]);
     ASSERT_TRUE(testing::pump_posted());
 }
 
