@@ -71,7 +71,7 @@ web::http::http_response make_response(const ScriptedReply& reply)
         response.headers().add(name, value);
     }
     // Every reply ends its connection. A connection kept open for a next request is dropped by
-    // its client when the client goes (the project's clients make a new one per request); the
+    // its client when the client goes (or when the client is kept, at the end of the test); the
     // listener then handles the broken connection on one pool thread while another closes its
     // socket, and was seen to crash in cpprestsdk's reactor (epoll_reactor::start_op) that way.
     // Closed after its reply, no connection is left for a client to drop.
@@ -108,6 +108,12 @@ struct TakenConnections {
             ++count;
         }
         changed.notify_all();
+    }
+
+    std::size_t taken()
+    {
+        std::lock_guard lock(mutex);
+        return count;
     }
 
     bool waitFor(std::size_t wanted, std::chrono::milliseconds limit)
@@ -312,7 +318,8 @@ SimService::SimService(std::string name, const TestCertificateAuthority& certifi
     try {
         state_->relay = std::make_unique<LoopbackRelay>(listenerPort);
     } catch (const std::exception& error) {
-        throw std::runtime_error("SimService " + state_->name + ": cannot listen on 127.0.0.1: " + error.what());
+        throw std::runtime_error(
+            "SimService " + state_->name + ": cannot listen on 127.0.0.1: " + error.what());
     }
     state_->port = state_->relay->port();
 }
@@ -410,6 +417,11 @@ void SimService::clearRequests()
 {
     std::lock_guard lock(state_->mutex);
     state_->requests.clear();
+}
+
+std::size_t SimService::connectionsTaken() const
+{
+    return state_->taken->taken();
 }
 
 } // namespace qoru::sim

@@ -53,6 +53,8 @@ public:
     /// Waits until at least `count` requests have been recorded; false on time-out.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
     void clearRequests();
+    /// The connections the service has taken so far (each with its own TLS set-up).
+    std::size_t connectionsTaken() const;
 
 private:
     struct State;

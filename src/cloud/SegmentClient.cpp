@@ -102,6 +102,23 @@ struct SegmentClient::impl {
     /// "<analytics base>/v1", fixed when the client is made.
     std::string baseUri;
     CancelMgr cancelMgr;
+
+    /// The one HTTP client of the session, made at the first request: its connections (and the
+    /// TLS set-up of each, with the system's store of certificate authorities) serve every later
+    /// event for as long as the service keeps them open. A client that could not be made is tried
+    /// again at the next request.
+    std::shared_ptr<web::http::client::http_client> httpClient()
+    {
+        const std::lock_guard lock(clientMutex);
+        if (!client) {
+            client = std::make_shared<web::http::client::http_client>(baseUri, connect::make_client_config());
+        }
+        return client;
+    }
+
+private:
+    std::mutex clientMutex;
+    std::shared_ptr<web::http::client::http_client> client;
 };
 
 SegmentClient::SegmentClient(const std::string& credentials)
@@ -187,10 +204,8 @@ void SegmentClient::request(
         if (buildFailure) {
             std::rethrow_exception(buildFailure);
         }
-        // A new client per request, on the library's default configuration plus the trusted CAs.
-        web::http::client::http_client client(self.baseUri, connect::make_client_config());
         // The body is not read, but it is received before the outcome is reported.
-        sent = connect::whole_reply(client.request(message, token))
+        sent = connect::whole_reply(self.httpClient()->request(message, token))
                    .then([](const web::http::http_response& response) {
                        if (response.status_code() != web::http::status_codes::OK) {
                            throw std::runtime_error(

@@ -15,7 +15,8 @@ namespace qoru::segment {
 /// credentials exactly as given (already encoded), and reports the outcome through a callback.
 ///
 /// The service's base and the trusted certificate authorities come from the process-wide
-/// `qoru::connect::ServiceSettings` when the client is made.
+/// `qoru::connect::ServiceSettings` when the client is made. One HTTP client serves every request
+/// of the client's life, so events share a connection for as long as the service keeps it open.
 ///
 /// Threads: `request` may be called from several threads at once. Callbacks run on the HTTP
 /// library's task threads, several at once and in any order. `cancel` and the destructor block

@@ -154,6 +154,21 @@ TEST_F(SegmentClientTest, OnlyStatus200IsSuccess)
     }
 }
 
+TEST_F(SegmentClientTest, EventsShareTheConnectionTheServiceKeepsOpen)
+{
+    SegmentClient client(credentials);
+    // The first reply keeps its connection open, the last closes it (nothing is left open for the
+    // service to see broken when the client goes).
+    sim::ScriptedReply kept = sim::ScriptedReply::empty(200);
+    kept.headers["Connection"] = "keep-alive";
+    analytics().script("POST", "/v1/track", kept, 2);
+    const auto before = analytics().connectionsTaken();
+    for (const char* name : { "First", "Second", "Third" })
+        ASSERT_EQ(send(client, track_event(name)), nullptr) << name;
+    ASSERT_TRUE(analytics().waitForRequests(3, patience));
+    EXPECT_EQ(analytics().connectionsTaken() - before, 1u);
+}
+
 TEST_F(SegmentClientTest, UnreachableServiceFailsThroughTheCallback)
 {
     auto settings = *connect::ServiceSettings::current();
