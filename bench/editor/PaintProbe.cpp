@@ -2,9 +2,11 @@
 #include "PaintProbe.h"
 
 #include "app/App.h"
+#include "app/DeviceListViewModel.h"
 #include "app/DeviceState.h"
 #include "app/Navigation.h"
 #include "app/PresetBank.h"
+#include "app/PresetListViewModel.h"
 #include "app/PresetsViewModel.h"
 #include "app/SignalChain.h"
 #include "assets/PictureCache.h"
@@ -85,6 +87,16 @@ PaintProbe::PaintProbe(TalsenStandaloneWindow& window, int commandFd)
             chainAt_ = Clock::now();
         chainArrived_ = true;
     }));
+    for (const auto bank : { vael::ui::PresetBank::Amp, vael::ui::PresetBank::Factory })
+        connections_.emplace_back(
+            app.devices().presetsForBank(bank).selectionPending.connect([this](const bool& pending) {
+                // The debounced load goes out right after this.
+                if (!pending && awaitingLoad_) {
+                    awaitingLoad_ = false;
+                    chainArrived_ = false;
+                    stepStart_ = Clock::now();
+                }
+            }));
     connections_.emplace_back(app.deviceState().synchronizing.connect([this](const bool& running) {
         if (running)
             sawSynchronising_ = true;
@@ -189,15 +201,20 @@ std::vector<PaintProbe::Step> PaintProbe::bankSteps(bool factory, int first, int
             .size());
     const int last = count < 0 ? size : std::min(size, first + count);
     std::vector<Step> steps;
+    const auto bank = factory ? vael::ui::PresetBank::Factory : vael::ui::PresetBank::Amp;
     for (int slot = first; slot < last; ++slot) {
         Step step;
         step.what = std::to_string(slot);
-        step.action = [&app, factory, slot] {
+        // As an arrow key moves the list's selection: the load (or staging) goes when the keyboard
+        // debounce ends, and the step is timed from there.
+        step.action = [this, &app, bank, slot] {
             app.nav().view.set(vael::ui::Navigation::View::overview);
-            if (factory)
-                app.signalChain().stageFactoryPreset(slot);
-            else
-                app.signalChain().loadPreset(slot);
+            app.devices().bank.set(bank);
+            auto& list = app.devices().presetsForBank(bank);
+            awaitingLoad_ = true;
+            list.setSelectionChangeIsFromKeyboard(true);
+            list.selectSingleRow(slot, true);
+            list.setSelectionChangeIsFromKeyboard(false);
         };
         steps.push_back(std::move(step));
     }
@@ -265,8 +282,8 @@ void PaintProbe::checkStep()
     const auto now = Clock::now();
     const Step& step = steps_.front();
     const bool arrived = step.arrived ? step.arrived() : chainArrived_;
-    const bool settled
-        = arrived && framePaint_ > chainAt_ && framePaint_ > stepStart_ && now - lastPaint_ >= quiet;
+    const bool settled = !awaitingLoad_ && arrived && framePaint_ > chainAt_ && framePaint_ > stepStart_
+        && now - lastPaint_ >= quiet;
     if (!settled && now - stepStart_ < longest_step)
         return;
     const auto decodes = window_.viewModel().resources().pictureCache().counts().decodes - stepDecodes_;

@@ -29,7 +29,8 @@ namespace qoru::bench {
 //   probe window <t>                    the first paint of the main window
 //   probe synchronised <t>              the first paint after the first synchronisation ended
 //   probe step <tour> <what> <decodes> <frame ms> <chain ms> <last frame ms>
-//                                       from the step's action (a preset loaded or staged, a unit
+//                                       from the step's action (a preset loaded or staged when the
+//                                       keyboard debounce of a list selection ends, a unit
 //                                       put in a slot and its detail view shown) to the end of the
 //                                       first frame painted after its chain arrived, to the chain's
 //                                       arrival, and to the last frame before the window rested
@@ -90,6 +91,8 @@ private:
     Clock::time_point stepStart_ {};
     std::uint64_t stepDecodes_ = 0;
     bool chainArrived_ = false;
+    // A step's selection waits for the keyboard debounce to send its load.
+    bool awaitingLoad_ = false;
 };
 
 } // namespace qoru::bench

@@ -11,7 +11,6 @@
 #include "device_types/Device.h"
 #include "device_types/ModalState.h"
 #include "dialogs/about/AboutWindow.h"
-#include "shell/root/WindowMenuBar.h"
 #include "dialogs/about/ScrollingTextWindow.h"
 #include "dialogs/base/DialogComponentManager.h"
 #include "dialogs/factory/DialogFactory.h"
@@ -19,6 +18,7 @@
 #include "dialogs/settings/panels/SettingsPanel.h"
 #include "shell/root/CommandTable.h"
 #include "shell/root/MenuBar.h"
+#include "shell/root/WindowMenuBar.h"
 #include "toolkit/components/InfoView.h"
 #include "toolkit/components/SwappableComponent.h"
 #include "toolkit/components/TalsenComponent.h"
@@ -165,9 +165,11 @@ private:
     void configureCallbacks();
     // (wiring helpers)
     // The preset-list selection of a list's selectionChanged: loads or stages the first selected
-    // row at once for a click, 200 ms after the last change for the keyboard.
+    // row at once for a click, 200 ms after the last change for the keyboard; the pictures of the
+    // row's preset start decoding at once (`preset` gives the row's preset, null for none).
     void presetListSelection(PresetListViewModel& list, const juce::SparseSet<int>& selection, bool act,
-        bool keyboard, interface::AmpIndex current, std::function<void(interface::AmpIndex)> action);
+        bool keyboard, interface::AmpIndex current, std::function<void(interface::AmpIndex)> action,
+        const std::function<const model::SignalChainModel*(interface::AmpIndex)>& preset);
     // The reaction to the amplifier's modal report.
     void modalStateChanged(const interface::ModalState& state);
     // The amplifier switch's key and the header reaction.

@@ -112,11 +112,20 @@ void RootLevelComponent::configureCallbacks()
             overview_.setVisible(true);
     }));
     // 10
-    keep(factoryList.selectionChanged.connect([this, &factoryList](
-                                                  const juce::SparseSet<int>& rows, bool act, bool keyboard) {
-        presetListSelection(factoryList, rows, act, keyboard, app_.signalChain().stagedFactoryPresetSlot(),
-            [this](interface::AmpIndex row) { app_.signalChain().stageFactoryPreset(row); });
-    }));
+    keep(factoryList.selectionChanged.connect(
+        [this, &factoryList](const juce::SparseSet<int>& rows, bool act, bool keyboard) {
+            presetListSelection(
+                factoryList, rows, act, keyboard, app_.signalChain().stagedFactoryPresetSlot(),
+                [this](interface::AmpIndex row) { app_.signalChain().stageFactoryPreset(row); },
+                [facade = std::shared_ptr<interface::VaelDeviceBase>(), this](
+                    interface::AmpIndex row) mutable -> const model::SignalChainModel* {
+                    facade = app_.connectionManager().currentVaelDevice().lock();
+                    if (!facade || row.index < 0
+                        || static_cast<std::size_t>(row.index) >= facade->factoryPresets().size())
+                        return nullptr;
+                    return &facade->factoryPresets()[static_cast<std::size_t>(row.index)];
+                });
+        }));
     // 11
     keep(factoryList.rowActivated.connect([this](int, bool byUser) {
         if (byUser && app_.signalChain().auditionRequired.value())
@@ -133,8 +142,15 @@ void RootLevelComponent::configureCallbacks()
     // 16
     keep(ampList.selectionChanged.connect(
         [this, &ampList](const juce::SparseSet<int>& rows, bool act, bool keyboard) {
-            presetListSelection(ampList, rows, act, keyboard, app_.signalChain().ampIndex.value(),
-                [this](interface::AmpIndex slot) { app_.signalChain().loadPreset(slot); });
+            presetListSelection(
+                ampList, rows, act, keyboard, app_.signalChain().ampIndex.value(),
+                [this](interface::AmpIndex slot) { app_.signalChain().loadPreset(slot); },
+                [this](interface::AmpIndex slot) -> const model::SignalChainModel* {
+                    const auto& presets = app_.presets().presets.value();
+                    if (slot.index < 0 || static_cast<std::size_t>(slot.index) >= presets.size())
+                        return nullptr;
+                    return &presets[static_cast<std::size_t>(slot.index)];
+                });
         }));
     // 17
     keep(state.modalState.connect([this](const interface::ModalState& modal) { modalStateChanged(modal); }));
@@ -298,7 +314,8 @@ void RootLevelComponent::amplifierShownChanged(bool shown)
 }
 
 void RootLevelComponent::presetListSelection(PresetListViewModel& list, const juce::SparseSet<int>& selection,
-    bool act, bool keyboard, interface::AmpIndex current, std::function<void(interface::AmpIndex)> action)
+    bool act, bool keyboard, interface::AmpIndex current, std::function<void(interface::AmpIndex)> action,
+    const std::function<const model::SignalChainModel*(interface::AmpIndex)>& preset)
 {
     if (selection.isEmpty())
         return;
@@ -310,6 +327,10 @@ void RootLevelComponent::presetListSelection(PresetListViewModel& list, const ju
         return;
     const interface::AmpIndex row = rows.front();
     if (keyboard) {
+        // The load waits for the keys to rest; the decoding of its pictures need not (nothing is
+        // sent before the load).
+        if (const auto* shown = preset(row))
+            overview_.signalChain().prefetchPicturesOf(*shown);
         // A held arrow key replaces the pending load each time: only the row where it stops loads.
         list.selectionPending.set(true);
         debouncer_.execute(

@@ -3,7 +3,11 @@
 
 #include "app/NodeObject.h"
 #include "app/SignalChain.h"
+#include "assets/LazyImage.h"
+#include "assets/SkeuoLayout.h"
+#include "assets/ZELTExtensionManager.h"
 #include "model/NodeModel.h"
+#include "model/SignalChainModel.h"
 #include "toolkit/spec/SignalChain.h"
 
 #include <algorithm>
@@ -118,6 +122,21 @@ void SignalChainComponent::buildSignalChain()
     // The same pedals in the same places: nothing to lay out again.
     if (effects != before)
         resized();
+}
+
+void SignalChainComponent::prefetchPicturesOf(const model::SignalChainModel& preset) const
+{
+    for (const auto& node : preset.nodeModelChainer()) {
+        const bool shown = std::any_of(effects.begin(), effects.end(),
+            [&](const auto& pedal) { return pedal->showsUnitOf(node, false, isSidebarView()); });
+        if (shown)
+            continue;
+        // The picture the strip paints of the unit; its parts (knobs, lights, switches) are few and
+        // shared by many units.
+        if (const SkeuoLayout* layout = zelt.modelFor(node.talsenId()))
+            LazyImage::prefetch(
+                layout->signalChainImage.isValid() ? layout->signalChainImage : layout->detailImage);
+    }
 }
 
 void SignalChainComponent::retire(std::vector<std::shared_ptr<EffectSkeuoComponent>>& pedals)

@@ -17,7 +17,8 @@
 
 namespace qoru::vael::model {
 class NodeModel;
-}
+class SignalChainModel;
+} // namespace qoru::vael::model
 
 namespace qoru::vael::ui {
 
@@ -60,6 +61,10 @@ public:
     void buildSignalChain();
     // Removes every pedal.
     void clear();
+    // Starts decoding, on the picture cache's workers, the pictures of the pedals that showing
+    // `preset` would add to the strip (its nodes whose unit the strip does not show already), for a
+    // preset about to be loaded. Shows and sends nothing.
+    void prefetchPicturesOf(const model::SignalChainModel& preset) const;
     // addEffect with the value handler sending to SignalChain::outgoingParameterHandler.
     std::shared_ptr<EffectSkeuoComponent> addEffectToSignalChain(
         const model::NodeModel& node, NodeObject& nodeObject);

@@ -7,12 +7,15 @@
 
 #include "../../app/MessageLoop.h"
 #include "app/NodeTreeFactory.h"
+#include "assets/LazyImage.h"
+#include "assets/SkeuoLayout.h"
 #include "views/signal_chain/CableRenderer.h"
 #include "views/signal_chain/SignalChainLandscape.h"
 #include "views/signal_chain/SignalChainPortrait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -367,6 +370,42 @@ INSTANTIATE_TEST_SUITE_P(Sections, Stages,
         // A section without pedals has nothing to focus (not the amplifier next to it).
         StageCase { "NoPreEffects", without_pre_effects, SignalChainComponent::Stage::pre, nullptr }),
     testing::CaseName {});
+
+TEST_F(Strip, APresetAboutToLoadDecodesThePicturesOfTheUnitsItAddsAndShowsNothing)
+{
+    show(two_and_two());
+    // Shares the compressor with the preset shown; every other unit is another.
+    const SignalChainModel& next = factory_presets(Device::BrantorVX).at(1);
+    auto picture = [this](const model::NodeModel& node) {
+        const SkeuoLayout* layout = zelt->modelFor(node.talsenId());
+        return layout == nullptr                 ? juce::Image()
+            : layout->signalChainImage.isValid() ? layout->signalChainImage
+                                                 : layout->detailImage;
+    };
+    std::vector<juce::Image> added;
+    juce::Image kept;
+    for (const auto& node : next.nodeModelChainer()) {
+        if (node.nodeId() == "stomp")
+            kept = picture(node);
+        else
+            added.push_back(picture(node));
+    }
+    ASSERT_EQ(added.size(), 4u);
+    for (const auto& image : added)
+        ASSERT_FALSE(LazyImage::isDecoded(image)) << "a picture shown before this test";
+    const auto pedals = strip->pedals();
+    const int before = emissions;
+
+    strip->prefetchPicturesOf(next);
+    EXPECT_TRUE(testing::pump_until([&] {
+        return std::all_of(
+            added.begin(), added.end(), [](const auto& image) { return LazyImage::isDecoded(image); });
+    }));
+    // The pedal the strip already has paints its own picture when it shows.
+    EXPECT_FALSE(LazyImage::isDecoded(kept));
+    EXPECT_EQ(strip->pedals(), pedals);
+    EXPECT_EQ(emissions, before);
+}
 
 TEST_F(Strip, AnEmptyChainRemovesThePedalsAndKeepsTheCables)
 {
