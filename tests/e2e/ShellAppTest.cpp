@@ -12,6 +12,7 @@
 #include "driver/Wait.h"
 #include "driver/Window.h"
 #include "driver/XServer.h"
+#include "support/Deadlines.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,18 @@ constexpr char editorTitle[] = "Talsen Vael VX Desktop";
 constexpr char consentKey[] = "endUserAgreementAccepted";
 constexpr int screenWidth = 1600;
 constexpr int screenHeight = 1000;
+
+// Every wait below is on the editor's own progress, written for a plain build on a busy machine and
+// stretched for the sanitizer builds, whose editor starts and paints several times slower.
+using test::deadline;
+
+// What a window's capture must show besides being painted.
+using PictureCheck = std::function<bool(const Screenshot&)>;
+
+bool any_picture(const Screenshot&)
+{
+    return true;
+}
 
 std::string read_file(const std::filesystem::path& path)
 {
@@ -82,7 +95,18 @@ protected:
     {
         std::vector<std::string> command { VAEL_EDITOR };
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return run_command(command, environment, 20s);
+        return run_command(command, environment, deadline(20s));
+    }
+
+    // The geometry of the window `id`; nothing when it has gone since it was listed (the editor
+    // replaces and deletes windows of its own during the start).
+    std::optional<Area> geometryOf(unsigned long id) const
+    {
+        try {
+            return Window(*server, id).geometry();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
 
     // The first of the windows `candidates` lists whose geometry `fits` and stands still (the same
@@ -99,19 +123,20 @@ protected:
             [&] {
                 std::map<unsigned long, Area> now;
                 for (unsigned long id : candidates()) {
-                    Window window(*server, id);
-                    const Area area = window.geometry();
-                    now.emplace(id, area);
+                    const auto area = geometryOf(id);
+                    if (!area)
+                        continue;
+                    now.emplace(id, *area);
                     const auto earlier = before.find(id);
-                    if (fits(area) && earlier != before.end() && same(earlier->second, area)) {
-                        found.emplace(window);
+                    if (fits(*area) && earlier != before.end() && same(earlier->second, *area)) {
+                        found.emplace(*server, id);
                         return true;
                     }
                 }
                 before = std::move(now);
                 return false;
             },
-            30s, 100ms);
+            deadline(30s), 100ms);
         return found;
     }
 
@@ -135,15 +160,15 @@ protected:
     bool agreementShown(Program& editor)
     {
         for (unsigned long id : server->windowsOf(editor.pid())) {
-            const Area area = Window(*server, id).geometry();
-            if (area.width == agreementSize && area.height == agreementSize)
+            const auto area = geometryOf(id);
+            if (area && area->width == agreementSize && area->height == agreementSize)
                 return true;
         }
         return false;
     }
 
     // Waits until the splash screen, which bears the editor's name too, has gone.
-    bool splashGone(std::chrono::milliseconds timeout = 20s)
+    bool splashGone(std::chrono::milliseconds timeout = deadline(20s))
     {
         return wait_until(
             [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$").size() == 1; }, timeout);
@@ -163,9 +188,10 @@ protected:
     void keep(const Screenshot& shot, const std::string& step) { shots.save(shot, step); }
 
     // Waits until the window is painted: its top-left corner no longer black (the colour of a window
-    // the editor has not drawn yet) and two captures in a row alike, so the window is drawn whole in
-    // its place and takes clicks there. The last capture, when the window came to be painted.
-    std::optional<Screenshot> painted(Window& window)
+    // the editor has not drawn yet), `whole` true of the capture, and two captures in a row alike, so
+    // the window is drawn in its place and takes clicks there. The last capture, when the window came
+    // to be painted.
+    std::optional<Screenshot> painted(Window& window, const PictureCheck& whole = any_picture)
     {
         std::optional<Screenshot> last;
         std::optional<Screenshot> now;
@@ -174,17 +200,34 @@ protected:
                 window.wake();
                 last = std::move(now);
                 now = window.capture();
-                return !(now->pixel({ 4, 4 }) == Rgb {}) && last && alike(*last, *now);
+                return !(now->pixel({ 4, 4 }) == Rgb {}) && whole(*now) && last && alike(*last, *now);
             },
-            10s, 100ms);
+            deadline(10s), 100ms);
         return done ? now : std::nullopt;
     }
 
-    // Keeps a picture of the window once it is painted, not what was on the screen before or half a
-    // frame.
-    void keepPainted(Window& window, const std::string& step)
+    // The main window once the start is over: the splash screen gone and nothing of it left, neither
+    // its picture (a busy editor may map the splash screen after the window, over it) nor the black of
+    // a part the window has not drawn since the splash screen uncovered it. The window draws no pure
+    // black of its own.
+    PictureCheck mainWindowWhole()
     {
-        const auto picture = painted(window);
+        return [this](const Screenshot& shot) {
+            if (server->windowsNamed("^" + std::string(editorTitle) + "$").size() != 1)
+                return false;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel({ x, y }) == Rgb {})
+                        return false;
+            return true;
+        };
+    }
+
+    // Keeps a picture of the window once it is painted (see painted()), not what was on the screen
+    // before or half a frame.
+    void keepPainted(Window& window, const std::string& step, const PictureCheck& whole = any_picture)
+    {
+        const auto picture = painted(window, whole);
         if (!picture)
             keep(window.capture(), step + "-never-settled");
         ASSERT_TRUE(picture) << "the " << step << " never stood painted";
@@ -215,7 +258,7 @@ protected:
     void quit(Program& editor, Window& window)
     {
         press_close_button(server->display(), window.id());
-        const auto status = editor.waitForExit(30s);
+        const auto status = editor.waitForExit(deadline(30s));
         ASSERT_TRUE(status.has_value()) << "the editor did not quit";
         EXPECT_EQ(*status, 0);
     }
@@ -250,11 +293,11 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
             const Area area = window->geometry();
             return area.width == 1440 && area.height == 856 + 24 && area.x == 80 && area.y == 60;
         },
-        10s));
+        deadline(10s)));
     EXPECT_NE(read_file(preferences()).find(consentKey), std::string::npos);
     // The splash screen goes after 3 seconds; the window is then seen whole.
     ASSERT_TRUE(splashGone());
-    keepPainted(*window, "main-window");
+    keepPainted(*window, "main-window", mainWindowWhole());
     quit(first, *window);
 
     auto& second = start("second");
@@ -279,7 +322,7 @@ TEST_F(EditorProcess, RefusingTheAgreementQuitsWithoutAMainWindowAndAsksAgainNex
         } else {
             this->answer(*agreement, answer);
         }
-        const auto status = editor.waitForExit(30s);
+        const auto status = editor.waitForExit(deadline(30s));
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 0);
         EXPECT_NE(editor.output().find("The agreement was answered: not agreed"), std::string::npos);
@@ -300,7 +343,7 @@ TEST_F(EditorProcess, ControlQAndTheFileMenusQuitEndTheEditor)
         auto window = waitForMainWindow();
         ASSERT_TRUE(window);
         ASSERT_TRUE(splashGone());
-        keepPainted(*window, way + "-main-window");
+        keepPainted(*window, way + "-main-window", mainWindowWhole());
         if (way == "file-menu") {
             // "File" opens its menu, inside the window under "File"; Up from no item chooses the last
             // one, Quit. The screen there, once the menu is drawn over what stood there before.
@@ -314,7 +357,7 @@ TEST_F(EditorProcess, ControlQAndTheFileMenusQuitEndTheEditor)
                     return !(menu->pixel({ 20, 40 }) == closed.pixel({ 20, 40 }))
                         && !(menu->pixel({ 20, 40 }) == Rgb {});
                 },
-                10s, 100ms))
+                deadline(10s), 100ms))
                 << "the File menu was never drawn";
             keep(*menu, way + "-open");
             // Not Window::key, which wakes the window after the keys: it is gone by then.
@@ -323,7 +366,7 @@ TEST_F(EditorProcess, ControlQAndTheFileMenusQuitEndTheEditor)
             window->click({ 1000, 600 });
             server->xdotool({ "key", "--delay", "30", "--", "ctrl+q" });
         }
-        const auto status = editor.waitForExit(30s);
+        const auto status = editor.waitForExit(deadline(30s));
         ASSERT_TRUE(status.has_value()) << "the editor did not quit";
         EXPECT_EQ(*status, 0);
     }
@@ -335,12 +378,12 @@ TEST_F(EditorProcess, ALaterLaunchHandsItsUrlToTheRunningEditorAndExits)
     auto& editor = start("editor");
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(editor.waitForOutput("Listening for later launches", 10s));
+    ASSERT_TRUE(editor.waitForOutput("Listening for later launches", deadline(10s)));
 
     // The redirect reaches the account model, which knows of no sign-in in progress.
     const auto redirect = launchAgain({ "talsenvael://loggedin?code=c0de&state=5tate" });
     EXPECT_TRUE(redirect.succeeded()) << redirect.err;
-    ASSERT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
+    ASSERT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", deadline(10s)));
 
     // Anything else goes no further than the shell.
     for (const auto& other :
@@ -354,7 +397,7 @@ TEST_F(EditorProcess, ALaterLaunchHandsItsUrlToTheRunningEditorAndExits)
                 return editor.output().size() > before.size()
                     && editor.output().find("not a sign-in redirect", before.size()) != std::string::npos;
             },
-            10s));
+            deadline(10s)));
     }
     EXPECT_TRUE(splashGone()) << "a second editor window";
     EXPECT_TRUE(editor.running());
@@ -366,16 +409,16 @@ TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
     auto& editor = start("editor");
     auto agreement = waitForAgreement(editor);
     ASSERT_TRUE(agreement);
-    ASSERT_TRUE(editor.waitForOutput("Listening for later launches", 10s));
+    ASSERT_TRUE(editor.waitForOutput("Listening for later launches", deadline(10s)));
     const auto launch = launchAgain({ "talsenvael://loggedin?code=c0de&state=5tate" });
     EXPECT_TRUE(launch.succeeded()) << launch.err;
-    ASSERT_TRUE(editor.waitForOutput("waits until the agreement is answered", 10s));
+    ASSERT_TRUE(editor.waitForOutput("waits until the agreement is answered", deadline(10s)));
     EXPECT_EQ(editor.output().find("belongs to no sign-in in progress"), std::string::npos);
 
     answer(*agreement, "Return");
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", 10s));
+    EXPECT_TRUE(editor.waitForOutput("belongs to no sign-in in progress", deadline(10s)));
     // As the other tests, the close request goes once the start is over (the splash screen gone).
     ASSERT_TRUE(splashGone());
     quit(editor, *window);
@@ -394,11 +437,11 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
         // Under the splash screen in a quick build; a sanitizer build, busy at the start for
         // longer than the splash stands, may paint the window first once the splash has gone.
         { "as it is first painted",
-            [&](Window& window) { return wait_until([&] { return drawn(window); }, 20s, 20ms); } },
+            [&](Window& window) { return wait_until([&] { return drawn(window); }, deadline(20s), 20ms); } },
         { "as the splash goes",
             [&](Window&) {
-                return wait_until([&] { return titled().size() == 2; }, 20s, 20ms)
-                    && wait_until([&] { return titled().size() == 1; }, 20s, 20ms);
+                return wait_until([&] { return titled().size() == 2; }, deadline(20s), 20ms)
+                    && wait_until([&] { return titled().size() == 1; }, deadline(20s), 20ms);
             } },
     };
     for (const auto& [moment, reached] : moments) {
@@ -409,25 +452,19 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
         ASSERT_TRUE(wait_until(
             [&] {
                 for (unsigned long id : titled()) {
-                    try {
-                        Window candidate(*server, id);
-                        const Area area = candidate.geometry();
-                        // As wide as the main window can be: the splash screen, which bears the
-                        // same title, may stand mapped for a moment before it has its size.
-                        if (area.width >= 1280) {
-                            window.emplace(candidate);
-                            return true;
-                        }
-                    } catch (const std::exception&) {
-                        // gone between the search and the look
+                    // As wide as the main window can be: the splash screen, which bears the same
+                    // title, may stand mapped for a moment before it has its size.
+                    if (const auto area = geometryOf(id); area && area->width >= 1280) {
+                        window.emplace(*server, id);
+                        return true;
                     }
                 }
                 return false;
             },
-            60s, 20ms));
+            deadline(60s), 20ms));
         ASSERT_TRUE(reached(*window)) << "the start never came to that moment";
         press_close_button(server->display(), window->id());
-        const auto status = editor.waitForExit(60s);
+        const auto status = editor.waitForExit(deadline(60s));
         ASSERT_TRUE(status.has_value()) << "the editor did not quit";
         EXPECT_EQ(*status, 0);
         programs.clear();
