@@ -18,7 +18,11 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::
 
 TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::Colour backgroundColour,
     std::unique_ptr<VaelMainComponentController> controller)
-    : juce::DocumentWindow(title, backgroundColour, juce::DocumentWindow::allButtons, true)
+    // Put on the desktop only once its title bar and resizing are set: on Linux each change of
+    // those makes the framework build the desktop window again and bring it to the front, which
+    // maps it, so the window would stand on the screen, not yet drawn, before the application
+    // shows it under the splash screen.
+    : juce::DocumentWindow(title, backgroundColour, juce::DocumentWindow::allButtons, false)
     // The root carries the menu bar at its top where the desktop has no global menu; the main area
     // below it keeps the limits.
     , limits_(window_geometry::minimumWidth,
@@ -34,6 +38,7 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::
     setUsingNativeTitleBar(true);
     setConstrainer(&limits_);
     setResizable(true, true);
+    addToDesktop();
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto primaryArea = display != nullptr ? display->userArea : juce::Rectangle<int>(0, 0, 1440, 900);

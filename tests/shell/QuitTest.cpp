@@ -7,6 +7,7 @@
 
 #include "../platform/ScratchDirectory.h"
 #include "HeadlessSurroundings.h"
+#include "MappedWindow.h"
 #include "MessageLoop.h"
 #include "SimulatedUsb.h"
 #include "amp/MarkedTestImage.h"
@@ -19,6 +20,7 @@
 #include "shell/root/RootLevelComponent.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -71,6 +73,7 @@ public:
         auto window = std::make_unique<TalsenStandaloneWindow>(
             getApplicationName(), juce::Colours::black, nullptr, std::move(surroundings));
         window_ = window.get();
+        mappedWhenMade = testing::mapped_on_server(*window);
         return window;
     }
 
@@ -84,6 +87,9 @@ public:
 
     int attempts = 0;
     std::function<void()> finished;
+    // Whether the new main window stood on the screen before the application showed it.
+    bool mappedWhenMade = false;
+    TalsenStandaloneWindow* window() const { return window_; }
 
 protected:
     void finishQuit() override
@@ -138,6 +144,22 @@ protected:
     SimulatedUsb usb;
     std::unique_ptr<QuittingApplication> application;
 };
+
+// The start shows the splash screen first and the main window under it: a new main window is on
+// the desktop (its frame can be known) but not on the screen, where a slow start would show it
+// undrawn, without the splash screen, for as long as the splash picture takes to make.
+TEST_F(Quit, TheMainWindowComesOnTheScreenOnlyUnderTheSplashScreen)
+{
+    EXPECT_FALSE(application->mappedWhenMade);
+    ASSERT_NE(application->window(), nullptr);
+    EXPECT_TRUE(testing::mapped_on_server(*application->window()));
+    juce::Component* splash = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* shown = dynamic_cast<juce::SplashScreen*>(juce::Desktop::getInstance().getComponent(i)))
+            splash = shown;
+    ASSERT_NE(splash, nullptr) << "no splash screen";
+    EXPECT_TRUE(testing::mapped_on_server(*splash));
+}
 
 // What is open when the quit is asked for: opens it on the root and returns whether it has
 // been closed as cancelled (once).
