@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -207,19 +208,48 @@ protected:
     }
 
     // The main window once the start is over: the splash screen gone and nothing of it left, neither
-    // its picture (a busy editor may map the splash screen after the window, over it) nor the black of
-    // a part the window has not drawn since the splash screen uncovered it. The window draws no pure
-    // black of its own.
-    PictureCheck mainWindowWhole()
+    // the black of a part the window has not drawn since the splash screen uncovered it (the window
+    // draws no pure black of its own) nor the splash picture itself, which stays on the screen where
+    // the window has not yet drawn over it. The check looks at the splash screen while it stands (a
+    // busy editor may show it only after the window) to know its picture.
+    PictureCheck mainWindowWhole(Window& window)
     {
-        return [this](const Screenshot& shot) {
-            if (server->windowsNamed("^" + std::string(editorTitle) + "$").size() != 1)
+        auto splash = std::make_shared<std::optional<Screenshot>>();
+        return [this, &window, splash](const Screenshot& shot) {
+            const auto titled = server->windowsNamed("^" + std::string(editorTitle) + "$");
+            if (titled.size() != 1) {
+                for (unsigned long id : titled) {
+                    const auto area = geometryOf(id);
+                    if (id == window.id() || !area || area->width != splashWidth
+                        || area->height != splashHeight)
+                        continue;
+                    try {
+                        const auto picture = Window(*server, id).capture();
+                        if (!(picture.pixel({ area->width / 2, area->height / 2 }) == Rgb {}))
+                            splash->emplace(picture);
+                    } catch (const std::exception&) {
+                        // gone between the search and the look
+                    }
+                }
                 return false;
+            }
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x)
                     if (shot.pixel({ x, y }) == Rgb {})
                         return false;
-            return true;
+            if (!*splash)
+                return true;
+            // Centred on the screen, as the window is.
+            const Area main = window.geometry();
+            const Area under { screenWidth / 2 - splashWidth / 2 - main.x,
+                screenHeight / 2 - splashHeight / 2 - main.y, splashWidth, splashHeight };
+            const Screenshot part = shot.crop(under);
+            int same = 0;
+            for (int y = 0; y < std::min(part.height(), (*splash)->height()); ++y)
+                for (int x = 0; x < std::min(part.width(), (*splash)->width()); ++x)
+                    if (part.pixel({ x, y }) == (*splash)->pixel({ x, y }))
+                        ++same;
+            return same < part.width() * part.height() / 10;
         };
     }
 
@@ -297,7 +327,7 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
     EXPECT_NE(read_file(preferences()).find(consentKey), std::string::npos);
     // The splash screen goes after 3 seconds; the window is then seen whole.
     ASSERT_TRUE(splashGone());
-    keepPainted(*window, "main-window", mainWindowWhole());
+    keepPainted(*window, "main-window", mainWindowWhole(*window));
     quit(first, *window);
 
     auto& second = start("second");
@@ -343,7 +373,7 @@ TEST_F(EditorProcess, ControlQAndTheFileMenusQuitEndTheEditor)
         auto window = waitForMainWindow();
         ASSERT_TRUE(window);
         ASSERT_TRUE(splashGone());
-        keepPainted(*window, way + "-main-window", mainWindowWhole());
+        keepPainted(*window, way + "-main-window", mainWindowWhole(*window));
         if (way == "file-menu") {
             // "File" opens its menu, inside the window under "File"; Up from no item chooses the last
             // one, Quit. The screen there, once the menu is drawn over what stood there before.
