@@ -168,11 +168,25 @@ protected:
         return false;
     }
 
-    // Waits until the splash screen, which bears the editor's name too, has gone.
+    // Waits until the splash screen, which bears the editor's name too, has gone; keeps its
+    // picture, when it is seen drawn, in splashPicture. The picture is taken from the screen, where
+    // the splash screen stands above everything: the splash screen may go while it is taken.
     bool splashGone(std::chrono::milliseconds timeout = deadline(20s))
     {
+        const auto titled = [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$"); };
         return wait_until(
-            [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$").size() == 1; }, timeout);
+            [&] {
+                for (unsigned long id : titled()) {
+                    const auto area = geometryOf(id);
+                    if (!area || area->width != splashWidth || area->height != splashHeight)
+                        continue;
+                    const auto picture = server->capture().crop(*area);
+                    if (!(picture.pixel({ splashWidth / 2, splashHeight / 2 }) == Rgb {}))
+                        splashPicture.emplace(picture);
+                }
+                return titled().size() == 1;
+            },
+            timeout);
     }
 
     std::filesystem::path preferences() const
@@ -209,45 +223,27 @@ protected:
 
     // The main window once the start is over: the splash screen gone and nothing of it left, neither
     // the black of a part the window has not drawn since the splash screen uncovered it (the window
-    // draws no pure black of its own) nor the splash picture itself, which stays on the screen where
-    // the window has not yet drawn over it. The check looks at the splash screen while it stands (a
-    // busy editor may show it only after the window) to know its picture.
+    // draws no pure black of its own) nor the splash picture (where splashGone() saw it), which stays
+    // on the screen where the window has not yet drawn over it.
     PictureCheck mainWindowWhole(Window& window)
     {
-        auto splash = std::make_shared<std::optional<Screenshot>>();
-        return [this, &window, splash](const Screenshot& shot) {
-            const auto titled = server->windowsNamed("^" + std::string(editorTitle) + "$");
-            if (titled.size() != 1) {
-                for (unsigned long id : titled) {
-                    const auto area = geometryOf(id);
-                    if (id == window.id() || !area || area->width != splashWidth
-                        || area->height != splashHeight)
-                        continue;
-                    try {
-                        const auto picture = Window(*server, id).capture();
-                        if (!(picture.pixel({ area->width / 2, area->height / 2 }) == Rgb {}))
-                            splash->emplace(picture);
-                    } catch (const std::exception&) {
-                        // gone between the search and the look
-                    }
-                }
+        return [this, &window](const Screenshot& shot) {
+            if (server->windowsNamed("^" + std::string(editorTitle) + "$").size() != 1)
                 return false;
-            }
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x)
                     if (shot.pixel({ x, y }) == Rgb {})
                         return false;
-            if (!*splash)
+            if (!splashPicture)
                 return true;
             // Centred on the screen, as the window is.
             const Area main = window.geometry();
-            const Area under { screenWidth / 2 - splashWidth / 2 - main.x,
-                screenHeight / 2 - splashHeight / 2 - main.y, splashWidth, splashHeight };
-            const Screenshot part = shot.crop(under);
+            const Screenshot part = shot.crop({ screenWidth / 2 - splashWidth / 2 - main.x,
+                screenHeight / 2 - splashHeight / 2 - main.y, splashWidth, splashHeight });
             int same = 0;
-            for (int y = 0; y < std::min(part.height(), (*splash)->height()); ++y)
-                for (int x = 0; x < std::min(part.width(), (*splash)->width()); ++x)
-                    if (part.pixel({ x, y }) == (*splash)->pixel({ x, y }))
+            for (int y = 0; y < std::min(part.height(), splashPicture->height()); ++y)
+                for (int x = 0; x < std::min(part.width(), splashPicture->width()); ++x)
+                    if (part.pixel({ x, y }) == splashPicture->pixel({ x, y }))
                         ++same;
             return same < part.width() * part.height() / 10;
         };
@@ -299,6 +295,8 @@ protected:
     std::unique_ptr<XServer> server;
     Environment environment;
     std::map<std::string, std::unique_ptr<Program>> programs;
+    // The splash screen as it was last seen drawn.
+    std::optional<Screenshot> splashPicture;
 };
 
 TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSkipsIt)
