@@ -168,6 +168,19 @@ protected:
         return false;
     }
 
+    // Whether `picture` is the splash screen drawn: its orange ring and subtitle (about 1 % of its
+    // pixels), where the main window beneath shows little orange (under 0.1 %). A splash screen not
+    // yet drawn shows what the screen held there, the main window now standing beneath it.
+    static bool splashDrawn(const Screenshot& picture)
+    {
+        int orange = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel({ x, y }).near({ 232, 163, 58 }, 30))
+                    ++orange;
+        return orange > picture.width() * picture.height() / 200;
+    }
+
     // Waits until the splash screen, which bears the editor's name too, has gone; keeps its
     // picture, when it is seen drawn, in splashPicture. The picture is taken from the screen, where
     // the splash screen stands above everything: the splash screen may go while it is taken.
@@ -181,7 +194,7 @@ protected:
                     if (!area || area->width != splashWidth || area->height != splashHeight)
                         continue;
                     const auto picture = server->capture().crop(*area);
-                    if (!(picture.pixel({ splashWidth / 2, splashHeight / 2 }) == Rgb {}))
+                    if (splashDrawn(picture))
                         splashPicture.emplace(picture);
                 }
                 return titled().size() == 1;
