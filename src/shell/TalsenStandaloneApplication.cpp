@@ -5,7 +5,7 @@
 #include "platform/PreferenceFile.h"
 #include "shell/AgreementConsent.h"
 #include "shell/SignInRedirect.h"
-#include "toolkit/spec/Legal.h"
+#include "toolkit/style/Legal.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <spdlog/spdlog.h>

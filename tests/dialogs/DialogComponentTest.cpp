@@ -2,13 +2,13 @@
 // The dialog base: where its parts go, its button row, the keys that end it, the outside input
 // that closes it, and which components stay reachable while it is modal.
 #include "dialogs/base/DialogComponent.h"
-#include "dialogs/spec/Dialogs.h"
+#include "dialogs/style/Dialogs.h"
 
 #include "toolkit/font/Font.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Swap.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Swap.h"
 
 #include "CaseName.h"
 #include "DialogTestSupport.h"

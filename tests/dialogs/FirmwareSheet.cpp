@@ -12,7 +12,7 @@
 #include "dialogs/firmware/HidFirmwareFlasher.h"
 #include "hid/SimHidRegistry.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <gtest/gtest.h>
 

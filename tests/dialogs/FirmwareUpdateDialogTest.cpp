@@ -16,7 +16,7 @@
 #include "dialogs/firmware/HidFirmwareFlasher.h"
 #include "hid/SimHidRegistry.h"
 #include "toolkit/analytics/AnalyticsNames.h"
-#include "toolkit/spec/Connection.h"
+#include "toolkit/style/Connection.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "device_types/PresetNameVX.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Overwrite.h"
+#include "toolkit/style/Overwrite.h"
 
 #include "CaseName.h"
 #include "DialogTestSupport.h"

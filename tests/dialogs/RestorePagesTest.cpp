@@ -13,7 +13,7 @@
 #include "app/BackupRestoreUtil.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 #include "toolkit/signal/ScopedConnection.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <gtest/gtest.h>
 

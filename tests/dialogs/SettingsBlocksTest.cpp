@@ -7,7 +7,7 @@
 #include "dialogs/settings/SettingsRow.h"
 
 #include "app/App.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include "CaseName.h"
 #include "DialogTestSupport.h"

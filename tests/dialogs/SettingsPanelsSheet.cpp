@@ -10,7 +10,7 @@
 #include "dialogs/settings/panels/TalsenConnectPanel.h"
 #include "platform/MemoryKeychainBackend.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "MessageLoop.h"
 #include "PageLog.h"
 #include "platform/MemoryKeychainBackend.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <gtest/gtest.h>
 

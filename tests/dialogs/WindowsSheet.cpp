@@ -13,8 +13,8 @@
 #include "dialogs/settings/SettingsFooter.h"
 #include "dialogs/settings/SettingsRow.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Legal.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Legal.h"
 
 #include <gtest/gtest.h>
 

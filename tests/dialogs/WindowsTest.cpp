@@ -4,7 +4,7 @@
 #include "dialogs/about/AboutWindow.h"
 #include "dialogs/about/ScrollingTextWindow.h"
 
-#include "toolkit/spec/Legal.h"
+#include "toolkit/style/Legal.h"
 
 #include "CaseName.h"
 #include "DialogTestSupport.h"

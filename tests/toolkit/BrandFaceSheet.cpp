@@ -4,7 +4,7 @@
 // sheet in the build tree (gallery/fonts_brand_candidates.png) with the count of texts each face
 // would have to set smaller. Faces not installed on this machine are left out of the sheet.
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include "PaintedImage.h"
 

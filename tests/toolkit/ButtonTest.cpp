@@ -6,8 +6,8 @@
 #include "toolkit/controls/ImageToggle.h"
 #include "toolkit/controls/IndicatorLight.h"
 #include "toolkit/controls/LinkButton.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Nav.h"
 
 #include "JucePrinters.h"
 #include "MessageLoop.h"

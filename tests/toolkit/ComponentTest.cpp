@@ -10,7 +10,7 @@
 #include "toolkit/mouse/RawMouseEvents.h"
 #include "toolkit/property/Bind.h"
 #include "toolkit/property/TemporaryBinding.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include "JucePrinters.h"
 

@@ -25,11 +25,11 @@
 #include "toolkit/controls/TooltipLabel.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Header.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Knob.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Header.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Knob.h"
+#include "toolkit/style/SignalChain.h"
 
 #include "ShippedAssets.h"
 

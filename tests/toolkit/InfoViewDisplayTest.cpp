@@ -3,7 +3,7 @@
 // tree, and the open panel following the real pointer.
 // Needs a display: run by tests/support/run-with-display.sh.
 #include "toolkit/components/InfoView.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Info.h"
 
 #include "MessageLoop.h"
 #include "ShippedAssets.h"

@@ -3,7 +3,7 @@
 // every fold, the arrows and the layout.
 #include "toolkit/components/InfoView.h"
 #include "toolkit/analytics/TrackingHook.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Info.h"
 
 #include "JucePrinters.h"
 #include "MessageLoop.h"

@@ -6,7 +6,7 @@
 #include "toolkit/list/ListView.h"
 #include "toolkit/list/ListViewModel.h"
 #include "toolkit/list/SimpleListItemObject.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include "JucePrinters.h"
 

@@ -7,10 +7,10 @@
 #include "toolkit/list/SimpleListItem.h"
 #include "toolkit/list/SlotListItem.h"
 #include "toolkit/list/SlotListViewModel.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Nav.h"
-#include "toolkit/spec/PresetList.h"
-#include "toolkit/spec/SaveAs.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Nav.h"
+#include "toolkit/style/PresetList.h"
+#include "toolkit/style/SaveAs.h"
 
 #include "JucePrinters.h"
 

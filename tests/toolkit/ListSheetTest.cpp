@@ -8,8 +8,8 @@
 #include "toolkit/list/SlotListViewModel.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Nav.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

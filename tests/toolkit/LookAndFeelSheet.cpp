@@ -3,11 +3,11 @@
 // build tree (gallery/look_and_feel.png) for a person to look at.
 #include "toolkit/font/Font.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/DetailView.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/SaveAs.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/DetailView.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/SaveAs.h"
+#include "toolkit/style/SignalChain.h"
 
 #include "PaintedImage.h"
 

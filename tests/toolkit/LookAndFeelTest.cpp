@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The look and feel's own drawing, probed pixel by pixel on components painted into images.
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The modal overlay, the debounce and the empty-state message.
 #include "toolkit/components/BlurComponent.h"
 #include "toolkit/components/EmptyStateComponent.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 #include "toolkit/timing/DelayedExecute.h"
 
 #include "JucePrinters.h"

@@ -2,9 +2,9 @@
 // The empty pedal's hover colours and caption, and the popup menu row.
 #include "toolkit/components/EmptyPedal.h"
 #include "toolkit/components/PopupItemComponent.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/SignalChain.h"
 
 #include "JucePrinters.h"
 #include "PaintedImage.h"

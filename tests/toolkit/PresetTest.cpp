@@ -2,7 +2,7 @@
 // The preset name field under the names' rules and the preset number badge.
 #include "toolkit/controls/PresetNameField.h"
 #include "toolkit/controls/PresetNumber.h"
-#include "toolkit/spec/Header.h"
+#include "toolkit/style/Header.h"
 
 #include "CaseName.h"
 #include "JucePrinters.h"

@@ -4,7 +4,7 @@
 #include "toolkit/controls/CircularProgress.h"
 #include "toolkit/controls/Spinner.h"
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include "CaseName.h"
 #include "JucePrinters.h"

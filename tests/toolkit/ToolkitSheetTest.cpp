@@ -7,9 +7,9 @@
 #include "toolkit/layout/KnobLayout.h"
 #include "toolkit/layout/LinearLayout.h"
 #include "toolkit/mouse/DraggingHandCursor.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Nav.h"
-#include "toolkit/spec/PresetList.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Nav.h"
+#include "toolkit/style/PresetList.h"
 
 #include "PaintedImage.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/about/AboutWindow.h"
 
-#include "dialogs/spec/Dialogs.h"
-#include "toolkit/spec/About.h"
-#include "toolkit/spec/Settings.h"
+#include "dialogs/style/Dialogs.h"
+#include "toolkit/style/About.h"
+#include "toolkit/style/Settings.h"
 
 #include <algorithm>
 #include <cstddef>

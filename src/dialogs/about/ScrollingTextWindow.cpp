@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/about/ScrollingTextWindow.h"
 
-#include "dialogs/spec/Dialogs.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Legal.h"
+#include "dialogs/style/Dialogs.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Legal.h"
 
 #include <cmath>
 #include <utility>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/base/DialogComponent.h"
 
-#include "dialogs/spec/Dialogs.h"
+#include "dialogs/style/Dialogs.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Swap.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Swap.h"
 
 #include <algorithm>
 #include <cmath>

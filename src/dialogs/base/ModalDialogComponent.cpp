@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/base/ModalDialogComponent.h"
 
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Global.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,8 +3,8 @@
 
 #include "app/VaelAnalytics.h"
 #include "toolkit/analytics/AnalyticsNames.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Global.h"
 
 #include <utility>
 

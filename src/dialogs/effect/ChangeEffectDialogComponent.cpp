@@ -4,8 +4,8 @@
 #include "base/StringUtil.h"
 #include "toolkit/controls/DrawableComponent.h"
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Swap.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Swap.h"
 
 #include <memory>
 #include <utility>

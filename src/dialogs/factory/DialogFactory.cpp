@@ -19,11 +19,11 @@
 #include "dialogs/preset/NewOverwriteDialogComponent.h"
 #include "dialogs/preset/RenameDialogComponent.h"
 #include "dialogs/preset/SaveAsDialogComponent.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Names.h"
-#include "toolkit/spec/Overwrite.h"
-#include "toolkit/spec/SaveAs.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Names.h"
+#include "toolkit/style/Overwrite.h"
+#include "toolkit/style/SaveAs.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/preset/AmpPresetSelectDialog.h"
 
-#include "dialogs/spec/Dialogs.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Settings.h"
+#include "dialogs/style/Dialogs.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Settings.h"
 
 namespace qoru::vael::ui {
 

@@ -2,9 +2,9 @@
 #include "dialogs/preset/ClearPresetDialogComponent.h"
 
 #include "base/StringUtil.h"
-#include "dialogs/spec/Dialogs.h"
-#include "toolkit/spec/Clear.h"
-#include "toolkit/spec/Global.h"
+#include "dialogs/style/Dialogs.h"
+#include "toolkit/style/Clear.h"
+#include "toolkit/style/Global.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/preset/SaveAsDialogComponent.h"
 
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/SaveAs.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/SaveAs.h"
 
 #include <utility>
 

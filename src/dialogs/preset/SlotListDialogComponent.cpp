@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/preset/SlotListDialogComponent.h"
 
-#include "dialogs/spec/Dialogs.h"
-#include "toolkit/spec/Global.h"
+#include "dialogs/style/Dialogs.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

@@ -2,7 +2,7 @@
 #include "dialogs/settings/SettingDetailHeader.h"
 
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 #include "dialogs/settings/SettingsFooter.h"
 
 #include "app/App.h"
-#include "dialogs/spec/Dialogs.h"
-#include "toolkit/spec/Settings.h"
+#include "dialogs/style/Dialogs.h"
+#include "toolkit/style/Settings.h"
 
 #include <cmath>
 

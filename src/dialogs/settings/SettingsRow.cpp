@@ -3,7 +3,7 @@
 
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/property/Converters.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <utility>
 

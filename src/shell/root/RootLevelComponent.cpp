@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 #include "views/lists/DeviceListItemView.h"
 #include "views/lists/PresetListItemView.h"
 

@@ -14,7 +14,7 @@
 #include "shell/root/FirmwareUpdateChecks.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 #include "toolkit/components/ExceptionMessage.h"
-#include "toolkit/spec/Legal.h"
+#include "toolkit/style/Legal.h"
 
 #include <spdlog/spdlog.h>
 

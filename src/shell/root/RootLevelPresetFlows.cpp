@@ -17,7 +17,7 @@
 #include "dialogs/preset/SaveAsDialogComponent.h"
 #include "model/NodeModel.h"
 #include "toolkit/analytics/AnalyticsNames.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Info.h"
 
 #include <spdlog/spdlog.h>
 

@@ -6,7 +6,7 @@
 #include "app/VaelAnalytics.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 #include "toolkit/list/SelectionViewModel.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/components/BlurComponent.h"
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <utility>
 

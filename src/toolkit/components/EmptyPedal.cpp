@@ -4,8 +4,8 @@
 #include "assets/Resources.h"
 #include "toolkit/font/FittedText.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/SignalChain.h"
 
 namespace qoru::vael::ui {
 

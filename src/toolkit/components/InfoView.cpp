@@ -4,9 +4,9 @@
 #include "assets/Resources.h"
 #include "toolkit/analytics/TrackingHook.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Nav.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 
 #include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "toolkit/components/TalsenComponent.h"
 
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

@@ -2,7 +2,7 @@
 #include "toolkit/controls/CircularProgress.h"
 
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

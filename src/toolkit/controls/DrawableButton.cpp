@@ -3,7 +3,7 @@
 
 #include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/HeaderPresetTitle.h"
 
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Header.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Header.h"
 
 namespace qoru::vael::ui {
 

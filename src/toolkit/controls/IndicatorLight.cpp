@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/IndicatorLight.h"
 
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Nav.h"
 
 namespace qoru::vael::ui {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/Knob.h"
 
-#include "toolkit/spec/Knob.h"
+#include "toolkit/style/Knob.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls/LinkButton.h"
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

@@ -2,7 +2,7 @@
 #include "toolkit/controls/PresetNumber.h"
 
 #include "assets/Resources.h"
-#include "toolkit/spec/Header.h"
+#include "toolkit/style/Header.h"
 
 #include <fmt/format.h>
 

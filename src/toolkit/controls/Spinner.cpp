@@ -2,7 +2,7 @@
 #include "toolkit/controls/Spinner.h"
 
 #include "toolkit/components/ShownPictures.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

@@ -3,7 +3,7 @@
 
 #include "assets/BinaryData.h"
 #include "toolkit/font/SystemFont.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/list/DraggableListItem.h"
 
-#include "toolkit/spec/PresetList.h"
+#include "toolkit/style/PresetList.h"
 
 #include <cmath>
 #include <limits>

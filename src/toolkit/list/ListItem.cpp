@@ -2,7 +2,7 @@
 #include "toolkit/list/ListItem.h"
 
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui {
 

@@ -4,7 +4,7 @@
 #include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/list/DragImageLayout.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <cmath>
 #include <utility>

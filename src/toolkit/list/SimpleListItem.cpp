@@ -2,7 +2,7 @@
 #include "toolkit/list/SimpleListItem.h"
 
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <utility>
 

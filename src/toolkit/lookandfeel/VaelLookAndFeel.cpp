@@ -3,8 +3,8 @@
 
 #include "toolkit/font/FittedText.h"
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/PresetName.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/PresetName.h"
 
 #include <algorithm>
 #include <cmath>

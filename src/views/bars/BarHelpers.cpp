@@ -2,7 +2,7 @@
 #include "views/bars/BarHelpers.h"
 
 #include "assets/Resources.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Info.h"
 
 namespace qoru::vael::ui {
 

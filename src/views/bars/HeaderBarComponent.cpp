@@ -8,9 +8,9 @@
 #include "app/VaelAnalytics.h"
 #include "assets/Resources.h"
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Header.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Header.h"
+#include "toolkit/style/Info.h"
 #include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {

@@ -5,9 +5,9 @@
 #include "app/DeviceListViewModel.h"
 #include "app/Navigation.h"
 #include "assets/Resources.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Nav.h"
 #include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {

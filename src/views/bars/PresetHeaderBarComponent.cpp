@@ -3,8 +3,8 @@
 
 #include "app/DeviceListViewModel.h"
 #include "assets/Resources.h"
-#include "toolkit/spec/Header.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Header.h"
+#include "toolkit/style/Info.h"
 #include "views/bars/BarHelpers.h"
 
 #include <algorithm>

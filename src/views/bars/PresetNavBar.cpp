@@ -4,9 +4,9 @@
 #include "app/DeviceListViewModel.h"
 #include "app/Navigation.h"
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/PresetList.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/PresetList.h"
 #include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {

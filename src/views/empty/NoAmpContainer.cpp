@@ -3,7 +3,7 @@
 
 #include "app/VaelAnalytics.h"
 #include "assets/Resources.h"
-#include "toolkit/spec/NoAmp.h"
+#include "toolkit/style/NoAmp.h"
 
 #include <cmath>
 #include <utility>

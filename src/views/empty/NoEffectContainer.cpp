@@ -5,10 +5,10 @@
 #include "assets/Resources.h"
 #include "base/StringUtil.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/DetailView.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Names.h"
-#include "toolkit/spec/NoEffect.h"
+#include "toolkit/style/DetailView.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Names.h"
+#include "toolkit/style/NoEffect.h"
 
 #include <spdlog/spdlog.h>
 

@@ -2,7 +2,7 @@
 #include "views/lists/ConnectionListItem.h"
 
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Connection.h"
+#include "toolkit/style/Connection.h"
 
 namespace qoru::vael::ui {
 

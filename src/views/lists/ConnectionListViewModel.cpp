@@ -2,7 +2,7 @@
 #include "views/lists/ConnectionListViewModel.h"
 
 #include "assets/Resources.h"
-#include "toolkit/spec/Connection.h"
+#include "toolkit/style/Connection.h"
 
 #include <utility>
 

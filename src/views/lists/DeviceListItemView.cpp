@@ -5,9 +5,9 @@
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/property/Bind.h"
 #include "toolkit/property/Converters.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Nav.h"
 #include "views/bars/BarHelpers.h"
 
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/mouse/DraggingHandCursor.h"
 #include "toolkit/property/Bind.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Nav.h"
-#include "toolkit/spec/PresetList.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Nav.h"
+#include "toolkit/style/PresetList.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 #include "views/lists/SwapListItem.h"
 
 #include "toolkit/font/Font.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Swap.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Swap.h"
 
 namespace qoru::vael::ui {
 

@@ -2,7 +2,7 @@
 #include "views/lists/SwapListViewModel.h"
 
 #include "assets/Resources.h"
-#include "toolkit/spec/Swap.h"
+#include "toolkit/style/Swap.h"
 
 #include <utility>
 

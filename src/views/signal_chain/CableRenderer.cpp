@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/signal_chain/CableRenderer.h"
 
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/SignalChain.h"
 
 namespace qoru::vael::ui {
 

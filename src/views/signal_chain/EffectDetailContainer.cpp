@@ -11,10 +11,10 @@
 #include "toolkit/controls/ParameterInputFilter.h"
 #include "toolkit/font/FittedText.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/DetailView.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Names.h"
+#include "toolkit/style/DetailView.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Names.h"
 #include "views/bars/BarHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -130,6 +130,12 @@ void EffectDetailContainer::setupForFocusedNode()
         // Copies: the preset may be replaced while the view uses them.
         SignalChain::Active active = signalChain.active.value();
         const model::NodeModel node = active.model.nodeModelChainer().nodeModelForId(id);
+        // The same node of the same unit (a report of a value, a bypass or the focus): the knobs
+        // follow the new cells, and nothing is built or laid out again.
+        if (skeuoComponent.shows(EffectSkeuoComponent::unitOf(node, false), true)) {
+            skeuoComponent.referTo(node, active.nodeTree.node(id));
+            return;
+        }
         categoryLabel.setText(to_juce(qoru::string::to_upper_case(spec::names::category_display_name(id))),
             juce::dontSendNotification);
         titleLabel.setText(

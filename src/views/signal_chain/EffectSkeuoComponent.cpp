@@ -12,10 +12,10 @@
 #include "model/ParameterModelBase.h"
 #include "model/ZELTCache.h"
 #include "toolkit/components/ShownPictures.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Knob.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Knob.h"
+#include "toolkit/style/SignalChain.h"
 #include "views/bars/BarHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -150,11 +150,10 @@ void EffectSkeuoComponent::setup(
     detail_ = detail;
     bypassButton_.setInterceptsMouseClicks(detail_, false);
 
-    sidebar_ = sidebar;
-    shown_ = shownFor(node, sidebar);
+    unit_ = unitOf(node, sidebar);
 
     if (sidebar) {
-        background_.setTooltip(to_juce(shown_.tooltip));
+        background_.setTooltip(to_juce(unit_.tooltip));
         background_.setInterceptsMouseClicks(true, false);
         knobLayout_.setInterceptsMouseClicks(false, false);
     } else {
@@ -169,26 +168,21 @@ void EffectSkeuoComponent::setup(
     setupFromNode(node, nodeObject);
 }
 
-EffectSkeuoComponent::Shown EffectSkeuoComponent::shownFor(const model::NodeModel& node, bool sidebar)
+EffectSkeuoComponent::Unit EffectSkeuoComponent::unitOf(const model::NodeModel& node, bool sidebar)
 {
-    Shown shown { node.nodeId(), node.talsenId(), node.displayName(), {}, node.isAmpNode(), node.hasBypass(),
-        {} };
+    Unit unit { node.nodeId(), node.talsenId(), node.displayName(), {}, node.isAmpNode(), node.hasBypass(),
+        sidebar, {} };
     if (sidebar) {
         const auto& info = node.infoModel();
-        shown.tooltip = qoru::string::to_title_case(info.subcategory()) + ": "
+        unit.tooltip = qoru::string::to_title_case(info.subcategory()) + ": "
             + qoru::string::to_title_case(info.displayName());
     }
     const auto& parameters = node.parameters();
     for (std::size_t i = 0; i < parameters.visibleCount(); ++i)
         if (const auto parameter = parameters.visibleForIndex(i).lock())
-            shown.knobs.emplace_back(
+            unit.knobs.emplace_back(
                 parameter->controlId(), parameter->displayNameMaximized(), parameter->numSteps());
-    return shown;
-}
-
-bool EffectSkeuoComponent::showsUnitOf(const model::NodeModel& node, bool detail, bool sidebar) const
-{
-    return detail == detail_ && sidebar == sidebar_ && shownFor(node, sidebar) == shown_;
+    return unit;
 }
 
 void EffectSkeuoComponent::referTo(const model::NodeModel& node, NodeObject& nodeObject)
@@ -215,17 +209,16 @@ void EffectSkeuoComponent::setupFromNode(const model::NodeModel& node, NodeObjec
             SPDLOG_WARN("No assets for \"{}\" found!", qoru::log_escape(node.talsenId()));
         layout = zelt_.modelFor(node.isAmpNode() ? placeholder_amp : placeholder_effect);
     }
-    isAmp_ = node.isAmpNode();
     buildComponent(node, layout, nodeObject);
 }
 
 void EffectSkeuoComponent::buildComponent(
     const model::NodeModel& node, const SkeuoLayout* layout, NodeObject& nodeObject)
 {
-    setDeviceLayout(layout, node.nodeId(), node.talsenId(), node.displayName());
+    setDeviceLayout(layout);
 
     if (layout_ != nullptr && layout_->banner.type == Banner::type_name) {
-        const juce::String name = to_juce(qoru::string::to_upper_case(displayName_));
+        const juce::String name = to_juce(qoru::string::to_upper_case(unit_.displayName));
         const auto banner = layout_->banner.bounds().toNearestInt();
         silkscreenLabel_.setText(name, juce::dontSendNotification);
         silkscreenLabel_.setIntrinsicSize(banner_font(layout_->isTalsen, name, banner), banner);
@@ -260,16 +253,12 @@ void EffectSkeuoComponent::buildComponent(
     resized();
 }
 
-void EffectSkeuoComponent::setDeviceLayout(const SkeuoLayout* layout, const std::string& nodeId,
-    const std::string& talsenId, const std::string& displayName)
+void EffectSkeuoComponent::setDeviceLayout(const SkeuoLayout* layout)
 {
     layout_ = layout;
     if (layout_ == nullptr)
         return;
-    nodeId_ = nodeId;
-    talsenId_ = talsenId;
-    displayName_ = displayName;
-    emptyPedal_.text.set(qoru::string::to_upper_case(nodeId_));
+    emptyPedal_.text.set(qoru::string::to_upper_case(unit_.nodeId));
     const juce::Image& picture
         = detail_ || !layout_->signalChainImage.isValid() ? layout_->detailImage : layout_->signalChainImage;
     background_.setImage(picture, juce::RectanglePlacement::centred);
@@ -286,7 +275,7 @@ void EffectSkeuoComponent::setDeviceLayout(const SkeuoLayout* layout, const std:
 void EffectSkeuoComponent::refreshVisibleComponents()
 {
     const bool empty = isEmpty();
-    const bool effect = !empty && !isAmp_;
+    const bool effect = !empty && !unit_.isAmp;
     background_.setVisible(!empty);
     emptyPedal_.setVisible(empty);
     bypassButton_.setVisible(effect);
@@ -301,7 +290,7 @@ Knob* EffectSkeuoComponent::addKnob(
     if (layout_ == nullptr)
         return nullptr;
     const auto& layer = layout_->knobs;
-    auto knob = std::make_shared<Knob>(title, knob_title_font(layer.size, layout_->isTalsen, isAmp_, title),
+    auto knob = std::make_shared<Knob>(title, knob_title_font(layer.size, layout_->isTalsen, unit_.isAmp, title),
         layer.labelColor, layer.labelPosition, layer.labelInset, controlId, layout_->knobSequence, numSteps);
     if (layout_->legendImage.isValid())
         knob->setLegendImage(layout_->legendImage);
@@ -330,7 +319,7 @@ void EffectSkeuoComponent::applyValueHandlerToKnobs()
 {
     for (const auto& knob : knobs_) {
         Knob* raw = knob.get();
-        raw->onValueChange = [this, raw, talsenId = talsenId_, nodeId = nodeId_,
+        raw->onValueChange = [this, raw, talsenId = unit_.talsenId, nodeId = unit_.nodeId,
                                  controlId = raw->getControlID()] {
             if (valueHandler_)
                 valueHandler_(talsenId, nodeId, controlId, raw->getValue());
@@ -361,7 +350,7 @@ void EffectSkeuoComponent::setKnobValueLabel(TooltipLabel& label)
 
 bool EffectSkeuoComponent::isEmpty() const
 {
-    return talsenId_ == model::kZELTPassthruTalsenID;
+    return unit_.talsenId == model::kZELTPassthruTalsenID;
 }
 
 juce::Point<float> EffectSkeuoComponent::getIntrinsicSize() const
@@ -418,7 +407,7 @@ void EffectSkeuoComponent::resized()
         offset_.y + std::floor(2.0f * layout_->indicator.y * scale_),
         static_cast<float>(off.getWidth()) * scale_, static_cast<float>(off.getHeight()) * scale_ }));
 
-    if (isAmp_) {
+    if (unit_.isAmp) {
         indicator_.setVisible(detail_);
         prefetchPictures();
         return;
@@ -446,11 +435,11 @@ void EffectSkeuoComponent::prefetchPictures() const
     // Side by side on the picture cache's workers while the rest of the window is laid out; the
     // paint that follows finds them decoded, or waits for them.
     background_.prefetch();
-    if (!isAmp_ || detail_) {
+    if (!unit_.isAmp || detail_) {
         for (const juce::Image* picture : { &layout_->indicatorOffImage, &layout_->indicatorOnImage })
             LazyImage::prefetch(*picture);
     }
-    if (!isAmp_ && !isEmpty()) {
+    if (!unit_.isAmp && !isEmpty()) {
         for (const juce::Image* picture : { &layout_->stompOffImage, &layout_->stompOnImage })
             LazyImage::prefetch(*picture);
     }
@@ -492,7 +481,7 @@ void EffectSkeuoComponent::layoutKnobs()
 
     float width = 2.0f * static_cast<float>(area.getWidth()) * s;
     float height = 2.0f * static_cast<float>(area.getHeight()) * s;
-    if (isAmp_) {
+    if (unit_.isAmp) {
         width = static_cast<float>(max * k) + static_cast<float>(max - 1) * p;
         if (rows == 1)
             height = static_cast<float>(c);
@@ -511,7 +500,7 @@ void EffectSkeuoComponent::layoutKnobs()
 
 void EffectSkeuoComponent::layoutSilkscreen()
 {
-    if (isAmp_ || layout_ == nullptr)
+    if (unit_.isAmp || layout_ == nullptr)
         return;
     if (layout_->banner.type == Banner::type_name)
         silkscreenLabel_.setBounds(scaledArea(layout_->banner.bounds()));

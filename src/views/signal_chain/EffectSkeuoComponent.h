@@ -68,10 +68,25 @@ public:
     // Throws std::runtime_error when the node object lacks a visible parameter or, for a node with
     // a bypass, the "bypass" entry (NodeObject's own errors).
     void setup(const model::NodeModel& node, bool detail, bool sidebar, NodeObject& nodeObject);
-    // Whether the component already shows what setup(node, detail, sidebar, ...) would build but for
-    // the values: the same node of the same unit, in the same mode, with the same knobs.
-    bool showsUnitOf(const model::NodeModel& node, bool detail, bool sidebar) const;
-    // For a component that showsUnitOf(node, ...): refers the knobs and the indicator to the cells
+    // What setup(node, ..., sidebar, ...) builds but for the values: the node, its unit, its texts
+    // and its knobs. Built once per node, it is compared with every component that may show it.
+    struct Unit {
+        std::string nodeId;
+        std::string talsenId;
+        std::string displayName;
+        std::string tooltip;
+        bool isAmp = false;
+        bool hasBypass = false;
+        bool sidebar = false;
+        // (control id, title, steps) of every knob, in order.
+        std::vector<std::tuple<std::string, std::string, int>> knobs;
+        bool operator==(const Unit&) const = default;
+    };
+    static Unit unitOf(const model::NodeModel& node, bool sidebar);
+    // Whether the component already shows `unit` in the mode `detail`: setup would build nothing
+    // new but the values.
+    bool shows(const Unit& unit, bool detail) const { return detail == detail_ && unit == unit_; }
+    // For a component that shows the node's unit: refers the knobs and the indicator to the cells
     // of `nodeObject` (a later tree of the same node), which then move them; nothing is rebuilt.
     // Throws as setup does for a node object that lacks a parameter of a knob.
     void referTo(const model::NodeModel& node, NodeObject& nodeObject);
@@ -82,12 +97,12 @@ public:
     // double-click of the knob. The label must outlive the knobs (the next setup).
     void setKnobValueLabel(TooltipLabel& label);
 
-    const std::string& getNodeID() const { return nodeId_; }
-    const std::string& getTalsenID() const { return talsenId_; }
-    const std::string& getDisplayName() const { return displayName_; }
+    const std::string& getNodeID() const { return unit_.nodeId; }
+    const std::string& getTalsenID() const { return unit_.talsenId; }
+    const std::string& getDisplayName() const { return unit_.displayName; }
     // The node holds the pass-through unit: an empty slot.
     bool isEmpty() const;
-    bool isAmp() const { return isAmp_; }
+    bool isAmp() const { return unit_.isAmp; }
 
     // The detail picture's size in pixels; (0, 0) without a layout.
     juce::Point<float> getIntrinsicSize() const;
@@ -120,8 +135,7 @@ public:
 private:
     void setupFromNode(const model::NodeModel& node, NodeObject& nodeObject);
     void buildComponent(const model::NodeModel& node, const SkeuoLayout* layout, NodeObject& nodeObject);
-    void setDeviceLayout(const SkeuoLayout* layout, const std::string& nodeId, const std::string& talsenId,
-        const std::string& displayName);
+    void setDeviceLayout(const SkeuoLayout* layout);
     void refreshVisibleComponents();
     Knob* addKnob(const std::string& title, const std::string& controlId, float normalisedValue,
         std::uint64_t numSteps);
@@ -151,26 +165,9 @@ private:
     float scale_ = 1.0f;
     // Where the picture's corner sits in the component.
     juce::Point<float> offset_;
-    bool isAmp_ = false;
-    std::string nodeId_;
-    std::string talsenId_;
-    std::string displayName_;
     bool detail_ = false;
-    bool sidebar_ = false;
-    // What setup was last given, for showsUnitOf: the node, its unit and its knobs.
-    struct Shown {
-        std::string nodeId;
-        std::string talsenId;
-        std::string displayName;
-        std::string tooltip;
-        bool isAmp = false;
-        bool hasBypass = false;
-        // (control id, title, steps) of every knob, in order.
-        std::vector<std::tuple<std::string, std::string, int>> knobs;
-        bool operator==(const Shown&) const = default;
-    };
-    static Shown shownFor(const model::NodeModel& node, bool sidebar);
-    Shown shown_;
+    // What the last setup built.
+    Unit unit_;
     // The knobs' connections to the value label; they end with the knobs.
     std::vector<ScopedConnection> knobLabelConnections_;
     std::vector<ScopedConnection> connections_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/signal_chain/SectionMarks.h"
 
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Info.h"
 #include "views/bars/BarHelpers.h"
 
 namespace qoru::vael::ui {

@@ -2,7 +2,7 @@
 #include "views/signal_chain/SignalChainBadge.h"
 
 #include "toolkit/font/FittedText.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/SignalChain.h"
 
 namespace qoru::vael::ui {
 

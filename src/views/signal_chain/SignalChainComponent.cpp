@@ -8,7 +8,7 @@
 #include "assets/ZELTExtensionManager.h"
 #include "model/NodeModel.h"
 #include "model/SignalChainModel.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/SignalChain.h"
 
 #include <algorithm>
 #include <string>
@@ -88,9 +88,9 @@ void SignalChainComponent::buildSignalChain()
             NodeObject& nodeObject = tree.node(node.nodeId());
             // A pedal of the same node and unit stays, only following the new cells: a report that
             // changes a value or a bypass, or only the focus, rebuilds nothing.
-            const auto kept = std::find_if(previous.begin(), previous.end(), [&](const auto& pedal) {
-                return pedal != nullptr && pedal->showsUnitOf(node, false, isSidebarView());
-            });
+            const auto unit = EffectSkeuoComponent::unitOf(node, isSidebarView());
+            const auto kept = std::find_if(previous.begin(), previous.end(),
+                [&](const auto& pedal) { return pedal != nullptr && pedal->shows(unit, false); });
             if (kept != previous.end()) {
                 (*kept)->referTo(node, nodeObject);
                 effects.push_back(std::move(*kept));
@@ -127,8 +127,9 @@ void SignalChainComponent::buildSignalChain()
 void SignalChainComponent::prefetchPicturesOf(const model::SignalChainModel& preset) const
 {
     for (const auto& node : preset.nodeModelChainer()) {
-        const bool shown = std::any_of(effects.begin(), effects.end(),
-            [&](const auto& pedal) { return pedal->showsUnitOf(node, false, isSidebarView()); });
+        const auto unit = EffectSkeuoComponent::unitOf(node, isSidebarView());
+        const bool shown = std::any_of(
+            effects.begin(), effects.end(), [&](const auto& pedal) { return pedal->shows(unit, false); });
         if (shown)
             continue;
         // The picture the strip paints of the unit; its parts (knobs, lights, switches) are few and

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/signal_chain/SignalChainOverview.h"
 
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/SignalChain.h"
 #include "views/signal_chain/SectionMarks.h"
 
 #include <algorithm>

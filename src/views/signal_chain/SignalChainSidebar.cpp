@@ -3,7 +3,7 @@
 
 #include "app/SignalChain.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/SignalChain.h"
 #include "views/signal_chain/SectionMarks.h"
 
 namespace qoru::vael::ui {

@@ -10,8 +10,8 @@
 #include "dialogs/base/ModalDialogComponent.h"
 #include "dialogs/connection/ConnectionDialogComponent.h"
 #include "shell/root/FirmwareUpdateChecks.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Settings.h"
 
 #include <gtest/gtest.h>
 

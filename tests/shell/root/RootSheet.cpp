@@ -4,7 +4,7 @@
 // gallery/shell_root_*.png (and _2x) for people to look at.
 #include "RootBench.h"
 
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 #include "views/bars/ViewSheet.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "RootBench.h"
 
 #include "dialogs/preset/BackupDialogComponent.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Not a check: the header bar in each state of its table, the browser and preset columns with and
 // without an amplifier, in the factory bank, the edit mode and the settings view, painted into
 // gallery/views_header_bar.png and gallery/views_nav_bars.png (and _2x) for people to look at.
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 #include "views/bars/HeaderBarComponent.h"
 #include "views/bars/MainNavBar.h"
 #include "views/bars/PresetNavBar.h"

@@ -4,8 +4,8 @@
 #include "assets/Resources.h"
 #include "toolkit/list/ListView.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Global.h"
 #include "views/lists/ConnectionListViewModel.h"
 #include "views/lists/SwapListViewModel.h"
 

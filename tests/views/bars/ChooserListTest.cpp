@@ -3,9 +3,9 @@
 // a real list view with the program's own pictures.
 #include "assets/Resources.h"
 #include "toolkit/list/ListView.h"
-#include "toolkit/spec/Connection.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Swap.h"
+#include "toolkit/style/Connection.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Swap.h"
 #include "views/lists/ConnectionListViewModel.h"
 #include "views/lists/SwapListViewModel.h"
 

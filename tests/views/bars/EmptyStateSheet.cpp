@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Not a check: the empty states at the sizes the window gives them, painted into
 // gallery/views_empty_states.png (and _2x) for people to look at.
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 #include "views/empty/NoAmpContainer.h"
 #include "views/empty/NoEffectContainer.h"
 

@@ -2,8 +2,8 @@
 // The header bar on the real application state and a simulated amplifier: the four states of its
 // table with the places of Save and Audition, the Back arrow, the preset-step arrows, and a bank
 // change in the settings view.
-#include "toolkit/spec/Header.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Header.h"
+#include "toolkit/style/Info.h"
 #include "views/bars/HeaderBarComponent.h"
 
 #include "ViewBench.h"

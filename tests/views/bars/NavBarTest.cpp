@@ -3,8 +3,8 @@
 // against the bank selection, the arrow keys of the bank list, the bank rows' connection and toggle,
 // the preset column's header and list, and the edit-mode buttons across bank changes.
 #include "app/DeviceListItemObject.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
 #include "views/bars/MainNavBar.h"
 #include "views/bars/PresetNavBar.h"
 

@@ -3,7 +3,7 @@
 // the Rescan button with the analytics events they send to the local analytics service.
 #include "views/empty/NoAmpContainer.h"
 #include "assets/Resources.h"
-#include "toolkit/spec/NoAmp.h"
+#include "toolkit/style/NoAmp.h"
 
 #include "app/AppTestEnvironment.h"
 #include "app/MessageLoop.h"

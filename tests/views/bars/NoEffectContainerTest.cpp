@@ -2,7 +2,7 @@
 // The empty effect slot screen on the real signal chain and a simulated amplifier: it follows the
 // focused node, and Add Effect asks for a unit for the node it was last set up with.
 #include "views/empty/NoEffectContainer.h"
-#include "toolkit/spec/NoEffect.h"
+#include "toolkit/style/NoEffect.h"
 
 #include "ViewBench.h"
 

@@ -4,7 +4,7 @@
 #include "assets/Resources.h"
 #include "toolkit/CaseName.h"
 #include "toolkit/list/ListView.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include "PresetRows.h"
 #include "toolkit/MessageLoop.h"

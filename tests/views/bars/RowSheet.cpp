@@ -4,8 +4,8 @@
 #include "assets/Resources.h"
 #include "toolkit/list/ListView.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/PresetList.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/PresetList.h"
 
 #include "PresetRows.h"
 #include "ViewSheet.h"

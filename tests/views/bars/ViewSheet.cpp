@@ -3,7 +3,7 @@
 
 #include "toolkit/PaintedImage.h"
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 namespace qoru::vael::ui::testing {
 

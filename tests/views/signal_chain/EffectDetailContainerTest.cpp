@@ -12,7 +12,7 @@
 #include "model/EmbeddedDeviceData.h"
 #include "model/ProductProfileModel.h"
 #include "toolkit/analytics/AnalyticsNames.h"
-#include "toolkit/spec/DetailView.h"
+#include "toolkit/style/DetailView.h"
 #include "views/signal_chain/EffectDetailContainer.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +94,41 @@ TEST_F(DetailView, AmplifierAndEffectHeaders)
     // An emission without a focus leaves the view as it was.
     show(glass_clean(), "");
     EXPECT_EQ(detail->getNodeID(), "mod");
+}
+
+// A report that leaves the focused node's unit as it is (a value, a bypass, another node's change)
+// keeps the view's knobs, which then show and follow the report's values; another unit in the node
+// gets knobs of its own.
+TEST_F(DetailView, AReportOfTheSameUnitKeepsTheKnobsAndTheyFollowItsValues)
+{
+    auto detail = makeDetail(852, 692);
+    const auto with = [](const char* id, const char* parameter, double value) {
+        std::vector<nlohmann::json> nodes;
+        for (const char* each : { "stomp", "mod", "amp", "delay", "reverb" })
+            nodes.push_back(testing::node_json(glass_clean(), each));
+        for (auto& node : nodes)
+            if (node["nodeId"] == id)
+                node["dspUnitParameters"][parameter] = value;
+        return testing::chain_of(Device::BrantorVX, nodes);
+    };
+    show(with("delay", "mix", 0.2), "delay");
+    const auto before = detail->skeuo().getAllKnobs();
+    ASSERT_TRUE(before.contains("mix"));
+
+    show(with("delay", "mix", 0.6), "delay");
+    EXPECT_EQ(detail->skeuo().getAllKnobs(), before);
+    EXPECT_DOUBLE_EQ(before.at("mix")->getValue(), 0.6);
+    juce::Value reported = chain->active.value().nodeTree.node("delay").parameter("mix").value;
+    reported = 0.25;
+    EXPECT_DOUBLE_EQ(before.at("mix")->getValue(), 0.25);
+
+    show(with("reverb", "mix", 0.9), "delay");
+    EXPECT_EQ(detail->skeuo().getAllKnobs(), before);
+
+    // Another node (here of another unit) is built afresh.
+    show(with("reverb", "mix", 0.9), "reverb");
+    EXPECT_EQ(detail->getNodeID(), "reverb");
+    EXPECT_NE(detail->skeuo().getAllKnobs(), before);
 }
 
 TEST_F(DetailView, UnknownFocusIsLoggedAndChangesNothing)

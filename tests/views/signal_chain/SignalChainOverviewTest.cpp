@@ -4,7 +4,7 @@
 
 #include "../../toolkit/CaseName.h"
 
-#include "toolkit/spec/Info.h"
+#include "toolkit/style/Info.h"
 #include "views/signal_chain/SignalChainOverview.h"
 #include "views/signal_chain/SignalChainSidebar.h"
 

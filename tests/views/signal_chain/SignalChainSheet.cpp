@@ -13,7 +13,7 @@
 #include "model/ProductProfileModel.h"
 #include "toolkit/font/Font.h"
 #include "toolkit/lookandfeel/VaelLookAndFeel.h"
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 #include "views/signal_chain/EffectDetailContainer.h"
 #include "views/signal_chain/EffectSkeuoComponent.h"
 #include "views/signal_chain/SignalChainOverview.h"

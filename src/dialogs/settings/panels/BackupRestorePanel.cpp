@@ -2,9 +2,9 @@
 #include "dialogs/settings/panels/BackupRestorePanel.h"
 
 #include "toolkit/property/Converters.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Settings.h"
 
 namespace qoru::vael::ui {
 

@@ -3,8 +3,8 @@
 
 #include "toolkit/font/Font.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Settings.h"
 
 namespace qoru::vael::ui {
 

@@ -3,8 +3,8 @@
 
 #include "app/BackupRestoreUtil.h"
 #include "device_types/Conversions.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Settings.h"
 
 namespace qoru::vael::ui {
 

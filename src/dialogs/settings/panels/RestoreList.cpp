@@ -6,8 +6,8 @@
 #include "toolkit/components/ExceptionMessage.h"
 #include "toolkit/layout/Baseline.h"
 #include "toolkit/property/Converters.h"
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/Settings.h"
 
 #include <spdlog/spdlog.h>
 

@@ -5,8 +5,8 @@
 #include "app/XdgOpenLauncher.h"
 #include "toolkit/analytics/AnalyticsNames.h"
 #include "toolkit/property/Converters.h"
-#include "toolkit/spec/Info.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Info.h"
+#include "toolkit/style/Settings.h"
 
 #include <algorithm>
 #include <utility>

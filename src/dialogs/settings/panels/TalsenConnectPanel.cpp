@@ -2,7 +2,7 @@
 #include "dialogs/settings/panels/TalsenConnectPanel.h"
 
 #include "toolkit/property/Converters.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 
 #include "toolkit/font/FittedText.h"
 #include "toolkit/layout/Baseline.h"
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include <iomanip>
 #include <sstream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Nav.h"
+#include "toolkit/style/Nav.h"
 
 #include "toolkit/font/Font.h"
 

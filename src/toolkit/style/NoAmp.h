@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/WebPage.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/WebPage.h"
 
 // The placeholder shown while no amplifier is connected.
 namespace qoru::vael::ui::spec::no_amp {

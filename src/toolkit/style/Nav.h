@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 // The navigation bars and the bank list.
 namespace qoru::vael::ui::spec::nav {

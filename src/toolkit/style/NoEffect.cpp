@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/NoEffect.h"
+#include "toolkit/style/NoEffect.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Names.h"
+#include "toolkit/style/Names.h"
 
 namespace qoru::vael::ui::spec::names {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include "toolkit/font/Font.h"
 

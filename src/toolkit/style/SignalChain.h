@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 // The signal-chain strips.
 namespace qoru::vael::ui::spec::signal_chain {

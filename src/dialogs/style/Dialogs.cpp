@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs/spec/Dialogs.h"
+#include "dialogs/style/Dialogs.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/SignalChain.h"
+#include "toolkit/style/SignalChain.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Knob.h"
+#include "toolkit/style/Knob.h"
 
 #include "toolkit/font/Font.h"
 

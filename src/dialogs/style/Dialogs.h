@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Connection.h"
+#include "toolkit/style/Connection.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Header.h"
+#include "toolkit/style/Header.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/spec/Global.h"
+#include "toolkit/style/Global.h"
 
 // The placeholder of an empty effect slot.
 namespace qoru::vael::ui::spec::no_effect {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/DetailView.h"
+#include "toolkit/style/DetailView.h"
 
 #include "toolkit/font/Font.h"
 

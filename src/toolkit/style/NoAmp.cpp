@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/NoAmp.h"
+#include "toolkit/style/NoAmp.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/spec/Global.h"
-#include "toolkit/spec/WebPage.h"
+#include "toolkit/style/Global.h"
+#include "toolkit/style/WebPage.h"
 
 // The settings panel, its rows, the account section and the cloud backup and restore screens with
 // their progress and result dialogs.

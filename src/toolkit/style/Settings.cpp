@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/Settings.h"
+#include "toolkit/style/Settings.h"
 
 #include "toolkit/font/Font.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/PresetList.h"
+#include "toolkit/style/PresetList.h"
 
 #include "toolkit/font/Font.h"
 

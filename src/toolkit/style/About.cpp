@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/spec/About.h"
+#include "toolkit/style/About.h"
 
 #include "toolkit/font/Font.h"
 
