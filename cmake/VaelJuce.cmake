@@ -36,3 +36,10 @@ target_compile_definitions(vael_juce
 # Hand the modules' include paths and definitions on to dependants, not their sources.
 target_include_directories(vael_juce SYSTEM INTERFACE $<TARGET_PROPERTY:vael_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(vael_juce INTERFACE $<TARGET_PROPERTY:vael_juce,COMPILE_DEFINITIONS>)
+# vael_precompile_juce(target): a library of ours most of whose sources include the framework's GUI
+# module precompiles it with the standard headers.
+function(vael_precompile_juce target)
+  if(VAEL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE <juce_gui_basics/juce_gui_basics.h>)
+  endif()
+endfunction()

@@ -22,6 +22,13 @@ target_compile_definitions(vael_defs INTERFACE _TURN_OFF_PLATFORM_STRING
   SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE
   VAEL_VERSION_STRING="${PROJECT_VERSION}")
 
+# Precompiled headers: the standard library's headers that most sources include, compiled once per
+# library of ours (and once for all the test suites, tests/support) instead of once per source.
+option(VAEL_PRECOMPILED_HEADERS "Precompile the headers most sources include" ON)
+set(VAEL_STANDARD_HEADERS
+  <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional> <set>
+  <sstream> <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
+
 add_library(vael_sanitizers INTERFACE)
 add_library(vael::sanitizers ALIAS vael_sanitizers)
 if(VAEL_SANITIZER STREQUAL "address")
@@ -56,6 +63,9 @@ function(vael_library name)
   endif()
   add_library(vael_${name} ${kind})
   add_library(vael::${name} ALIAS vael_${name})
+  if(VAEL_PRECOMPILED_HEADERS AND NOT kind STREQUAL "INTERFACE")
+    target_precompile_headers(vael_${name} PRIVATE ${VAEL_STANDARD_HEADERS})
+  endif()
   if(kind STREQUAL "INTERFACE")
     target_link_libraries(vael_${name} INTERFACE vael_project)
   else()

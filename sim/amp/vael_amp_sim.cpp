@@ -69,8 +69,10 @@ int main(int argc, char** argv)
     std::mutex printing;
     plugged.amp->observeExchange([&](const qoru::sim::NormalModeAmp::Exchange& exchange) {
         std::string text = exchange.text;
-        if (!full && text.size() > 160)
-            text = text.substr(0, 157) + "...";
+        if (!full && text.size() > 160) {
+            text.erase(157);
+            text += "...";
+        }
         std::lock_guard lock(printing);
         std::cout << (exchange.toAmp ? "editor -> amp   " : "amp -> editor   ") << text << '\n';
     });

@@ -26,6 +26,7 @@ constexpr std::size_t largestImage = 16u << 20;
 bool take_firmware_file(int& argc, char** argv, std::optional<std::string>& file)
 {
     constexpr std::string_view option = "--firmware-file";
+    constexpr std::string_view joined = "--firmware-file=";
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -35,8 +36,8 @@ bool take_firmware_file(int& argc, char** argv, std::optional<std::string>& file
                 return false;
             }
             file = argv[++i];
-        } else if (argument.substr(0, option.size() + 1) == std::string(option) + "=") {
-            file = std::string(argument.substr(option.size() + 1));
+        } else if (argument.starts_with(joined)) {
+            file = std::string(argument.substr(joined.size()));
         } else {
             argv[kept++] = argv[i];
         }

@@ -45,7 +45,7 @@ void base64_decode(std::istream& input, std::ostream& output)
     std::string bytes(Decoder(text.begin()), Decoder(text.end()));
     const auto tail = text.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(text.size(), 3));
     const auto pads = static_cast<std::size_t>(std::count(tail, text.end(), '='));
-    bytes.resize(bytes.size() - std::min(pads, bytes.size()));
+    bytes.erase(bytes.size() - std::min(pads, bytes.size()));
     output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -46,51 +46,59 @@ template <typename T> std::uint32_t idOf()
     return T::type_hierarchy_init_id__();
 }
 
+// What the tests need of each class, gathered once into tables so that every pair is checked by a
+// loop rather than by code instantiated per pair.
+struct TypeEntry {
+    std::string name;
+    std::uint32_t id;
+    unsigned level;
+    bool (*isA)(const EventRoot&);
+};
+
+template <typename... Ts> std::vector<TypeEntry> entriesOf(TypeList<Ts...>)
+{
+    return { TypeEntry { typeid(Ts).name(), idOf<Ts>(), Ts::level, &isEvent<Ts> }... };
+}
+
+// derives[x][y]: class x is class y or derives from it.
+template <typename X, typename... Ys> std::vector<bool> basesOf(TypeList<Ys...>)
+{
+    return { std::is_base_of_v<Ys, X>... };
+}
+
+template <typename... Xs> std::vector<std::vector<bool>> derivationMatrix(TypeList<Xs...> all)
+{
+    return { basesOf<Xs>(all)... };
+}
+
 // The mask test must agree with the C++ class tree for every pair of classes: an object carrying
 // X's id is a Y exactly when X is Y or derives from it.
-template <typename X, typename... Ys> void expectIsAAgreesWithInheritance(TypeList<Ys...>)
-{
-    DisconnectionEvent carrier;
-    carrier.typeId = idOf<X>();
-    (
-        [&] {
-            EXPECT_EQ(isEvent<Ys>(carrier), (std::is_base_of_v<Ys, X>))
-                << "object of " << typeid(X).name() << " tested as " << typeid(Ys).name();
-        }(),
-        ...);
-}
-
-template <typename... Xs> void expectIsAMatrix(TypeList<Xs...> all)
-{
-    (expectIsAAgreesWithInheritance<Xs>(all), ...);
-}
-
 TEST(EventTypeIds, IsATestMatchesTheClassTreeForEveryPair)
 {
-    expectIsAMatrix(AllEvents {});
-}
-
-template <typename... Xs> void expectOwnFieldsUniquePerLevel(TypeList<Xs...>)
-{
-    std::map<unsigned, std::map<std::uint32_t, std::string>> ownFields;
-    (
-        [&] {
-            const unsigned level = Xs::level;
-            const std::uint32_t own = (idOf<Xs>() >> (8 * (level - 1))) & 0xFFU;
-            EXPECT_NE(own, 0U) << typeid(Xs).name();
-            EXPECT_LE(level, 3U) << typeid(Xs).name();
-            // Above its own field the id is clear: nothing spills into a deeper level.
-            EXPECT_EQ(idOf<Xs>() & ~EventConfig::mask(level), 0U) << typeid(Xs).name();
-            const auto [it, inserted] = ownFields[level].emplace(own, typeid(Xs).name());
-            EXPECT_TRUE(inserted) << typeid(Xs).name() << " shares its field with " << it->second;
-        }(),
-        ...);
+    const auto types = entriesOf(AllEvents {});
+    const auto derives = derivationMatrix(AllEvents {});
+    for (std::size_t x = 0; x < types.size(); ++x) {
+        DisconnectionEvent carrier;
+        carrier.typeId = types[x].id;
+        for (std::size_t y = 0; y < types.size(); ++y)
+            EXPECT_EQ(types[y].isA(carrier), derives[x][y])
+                << "object of " << types[x].name << " tested as " << types[y].name;
+    }
 }
 
 TEST(EventTypeIds, ClassesOfOneLevelNeverShareTheirField)
 {
     // Also across parents: a child of QueryEvent never has the byte of a child of CommandEvent.
-    expectOwnFieldsUniquePerLevel(AllEvents {});
+    std::map<unsigned, std::map<std::uint32_t, std::string>> ownFields;
+    for (const auto& type : entriesOf(AllEvents {})) {
+        const std::uint32_t own = (type.id >> (8 * (type.level - 1))) & 0xFFU;
+        EXPECT_NE(own, 0U) << type.name;
+        EXPECT_LE(type.level, 3U) << type.name;
+        // Above its own field the id is clear: nothing spills into a deeper level.
+        EXPECT_EQ(type.id & ~EventConfig::mask(type.level), 0U) << type.name;
+        const auto [it, inserted] = ownFields[type.level].emplace(own, type.name);
+        EXPECT_TRUE(inserted) << type.name << " shares its field with " << it->second;
+    }
 }
 
 TEST(EventTypeIds, ObjectsCarryTheIdOfTheirMostDerivedClass)
