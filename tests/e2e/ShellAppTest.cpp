@@ -141,11 +141,18 @@ protected:
         return found;
     }
 
+    // The windows bearing the editor's title: the main window and, during the start, the splash
+    // screen.
+    std::vector<unsigned long> titledWindows() const
+    {
+        return server->windowsNamed("^" + std::string(editorTitle) + "$");
+    }
+
     // The editor's main window: its titled window that is not the splash screen, which bears the
     // same title (and is shown first).
     std::optional<Window> waitForMainWindow()
     {
-        return waitForWindow([&] { return server->windowsNamed("^" + std::string(editorTitle) + "$"); },
+        return waitForWindow([&] { return titledWindows(); },
             [](const Area& area) {
                 return area.width > 2 && !(area.width == splashWidth && area.height == splashHeight);
             });
@@ -173,12 +180,7 @@ protected:
     // yet drawn shows what the screen held there, the main window now standing beneath it.
     static bool splashDrawn(const Screenshot& picture)
     {
-        int orange = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixel({ x, y }).near({ 232, 163, 58 }, 30))
-                    ++orange;
-        return orange > picture.width() * picture.height() / 200;
+        return picture.shareNear({ 0, 0, picture.width(), picture.height() }, { 232, 163, 58 }, 30) > 0.005;
     }
 
     // Waits until the splash screen, which bears the editor's name too, has gone; keeps its
@@ -186,10 +188,9 @@ protected:
     // the splash screen stands above everything: the splash screen may go while it is taken.
     bool splashGone(std::chrono::milliseconds timeout = deadline(20s))
     {
-        const auto titled = [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$"); };
         return wait_until(
             [&] {
-                for (unsigned long id : titled()) {
+                for (unsigned long id : titledWindows()) {
                     const auto area = geometryOf(id);
                     if (!area || area->width != splashWidth || area->height != splashHeight)
                         continue;
@@ -197,7 +198,7 @@ protected:
                     if (splashDrawn(picture))
                         splashPicture.emplace(picture);
                 }
-                return titled().size() == 1;
+                return titledWindows().size() == 1;
             },
             timeout);
     }
@@ -241,12 +242,9 @@ protected:
     PictureCheck mainWindowWhole(Window& window)
     {
         return [this, &window](const Screenshot& shot) {
-            if (server->windowsNamed("^" + std::string(editorTitle) + "$").size() != 1)
+            if (titledWindows().size() != 1
+                || shot.shareNear({ 0, 0, shot.width(), shot.height() }, Rgb {}, 0) > 0.0)
                 return false;
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x)
-                    if (shot.pixel({ x, y }) == Rgb {})
-                        return false;
             if (!splashPicture)
                 return true;
             // Centred on the screen, as the window is.
@@ -317,7 +315,7 @@ TEST_F(EditorProcess, FirstStartAsksForTheAgreementReturnAgreesAndTheNextStartSk
     auto& first = start("first");
     auto agreement = waitForAgreement(first);
     ASSERT_TRUE(agreement);
-    EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
+    EXPECT_TRUE(titledWindows().empty());
     // Centred in the screen.
     const Area shown = agreement->geometry();
     EXPECT_NEAR(shown.x + shown.width / 2, screenWidth / 2, 1);
@@ -367,7 +365,7 @@ TEST_F(EditorProcess, RefusingTheAgreementQuitsWithoutAMainWindowAndAsksAgainNex
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 0);
         EXPECT_NE(editor.output().find("The agreement was answered: not agreed"), std::string::npos);
-        EXPECT_TRUE(server->windowsNamed("^" + std::string(editorTitle) + "$").empty());
+        EXPECT_TRUE(titledWindows().empty());
         EXPECT_EQ(read_file(preferences()).find(consentKey), std::string::npos);
     }
 }
@@ -471,7 +469,6 @@ TEST_F(EditorProcess, ARedirectArrivingDuringTheAgreementWaitsForTheAnswer)
 TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
 {
     agreeBeforehand();
-    const auto titled = [&] { return server->windowsNamed("^" + std::string(editorTitle) + "$"); };
     const auto drawn = [](Window& window) { return !(window.capture().pixel({ 4, 4 }) == Rgb {}); };
     const std::vector<std::pair<std::string, std::function<bool(Window&)>>> moments {
         { "as the window maps", [](Window&) { return true; } },
@@ -481,8 +478,8 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
             [&](Window& window) { return wait_until([&] { return drawn(window); }, deadline(20s), 20ms); } },
         { "as the splash goes",
             [&](Window&) {
-                return wait_until([&] { return titled().size() == 2; }, deadline(20s), 20ms)
-                    && wait_until([&] { return titled().size() == 1; }, deadline(20s), 20ms);
+                return wait_until([&] { return titledWindows().size() == 2; }, deadline(20s), 20ms)
+                    && wait_until([&] { return titledWindows().size() == 1; }, deadline(20s), 20ms);
             } },
     };
     for (const auto& [moment, reached] : moments) {
@@ -492,7 +489,7 @@ TEST_F(EditorProcess, ACloseRequestedAtAnyMomentOfTheStartQuits)
         std::optional<Window> window;
         ASSERT_TRUE(wait_until(
             [&] {
-                for (unsigned long id : titled()) {
+                for (unsigned long id : titledWindows()) {
                     // As wide as the main window can be: the splash screen, which bears the same
                     // title, may stand mapped for a moment before it has its size.
                     if (const auto area = geometryOf(id); area && area->width >= 1280) {
