@@ -9,8 +9,8 @@
 //     USB full speed). Beside the editor, on an X server of its own, a bare window of the same
 //     framework build is measured over the same seconds: its repaint timer runs at 100 Hz where the
 //     server reports no refresh rate, and nothing outside the framework can stop it. Goals: CPU
-//     < 0.3 % of a core, or within 0.2 points of the bare window; wake-ups < 20 per second beyond
-//     the bare window's;
+//     < 0.3 % of a core, or within 0.2 points of the bare window (the median of the differences
+//     between the two in windows of 2 s); wake-ups < 20 per second beyond the bare window's;
 //   - resident memory idle (no amplifier; goal < 150 MiB), connected (< 150 MiB), after every preset
 //     of both banks and after every unit of every slot shown in the detail view (< 200 MiB);
 //   - time from the plug to the first frame after the synchronisation (no goal given elsewhere:
@@ -326,14 +326,48 @@ struct Idle {
     std::vector<std::string> threads; // the lines of the busiest threads
 };
 
-// Samples both processes over the same `seconds`.
-std::pair<Idle, Idle> sample_idle(pid_t editor, pid_t bare, int seconds)
+// Both processes over the same seconds: the whole time, and the editor's CPU beyond the bare
+// window's in each window of `window_seconds`.
+struct IdlePair {
+    Idle editor;
+    Idle bare;
+    std::vector<double> differences;
+};
+
+constexpr int window_seconds = 2;
+
+// A thread that ended between two readings takes its time with it, so a window counts the threads
+// seen at both of its ends.
+double cpu_between(const std::map<int, ThreadTimes>& a, const std::map<int, ThreadTimes>& b)
+{
+    double total = 0.0;
+    for (const auto& [tid, end] : b) {
+        const auto begun = a.find(tid);
+        total += end.cpuSeconds - (begun != a.end() ? begun->second.cpuSeconds : 0.0);
+    }
+    return total;
+}
+
+IdlePair sample_idle(pid_t editor, pid_t bare, int seconds)
 {
     const auto before = std::make_pair(thread_times(editor), thread_times(bare));
     const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const auto after = std::make_pair(thread_times(editor), thread_times(bare));
+    IdlePair pair;
+    auto previous = before;
+    auto previousAt = start;
+    const int windows = std::max(1, seconds / window_seconds);
+    for (int i = 0; i < windows; ++i) {
+        std::this_thread::sleep_until(start + std::chrono::seconds(window_seconds * (i + 1)));
+        auto now = std::make_pair(thread_times(editor), thread_times(bare));
+        const auto at = Clock::now();
+        const double length = std::chrono::duration<double>(at - previousAt).count();
+        pair.differences.push_back((cpu_between(previous.first, now.first) - cpu_between(previous.second, now.second))
+            / length * 100.0);
+        previous = std::move(now);
+        previousAt = at;
+    }
+    const double elapsed = std::chrono::duration<double>(previousAt - start).count();
+    const auto& after = previous;
     auto summarise = [elapsed](const std::map<int, ThreadTimes>& a, const std::map<int, ThreadTimes>& b) {
         Idle idle;
         std::vector<std::tuple<double, double, std::string>> rows;
@@ -357,7 +391,9 @@ std::pair<Idle, Idle> sample_idle(pid_t editor, pid_t bare, int seconds)
         }
         return idle;
     };
-    return { summarise(before.first, after.first), summarise(before.second, after.second) };
+    pair.editor = summarise(before.first, after.first);
+    pair.bare = summarise(before.second, after.second);
+    return pair;
 }
 
 // --- Goals ---------------------------------------------------------------------------------------
@@ -583,7 +619,7 @@ private:
         const std::size_t from = lines_->count();
         send("paints");
         const auto before = expect("probe paints", from, 10s);
-        const auto [editor, bare] = sample_idle(editor_.pid, bare_.pid, idleSeconds_);
+        const auto [editor, bare, differences] = sample_idle(editor_.pid, bare_.pid, idleSeconds_);
         const std::size_t later = lines_->count();
         send("paints");
         const auto after = expect("probe paints", later, 10s);
@@ -599,8 +635,19 @@ private:
         std::printf("    bare window threads:\n");
         for (const auto& line : bare.threads)
             std::printf("%s\n", line.c_str());
-        report({ "idle CPU, " + what + " (goal: 0.3 % or bare + 0.2)", editor.cpuPercent,
-            std::max(0.3, bare.cpuPercent + 0.2), true, "%" });
+        std::printf("      the editor's CPU beyond the bare window's in %zu windows of %d s: median %+.3f, "
+                    "from %+.3f to %+.3f points\n",
+            differences.size(), window_seconds, percentile(differences, 0.5), percentile(differences, 0.0),
+            percentile(differences, 1.0));
+        // The bare window's own figure moves by tenths of a point from one window to the next on a
+        // machine doing other work, more than the 0.2 allowed, and so does the editor's: the two are
+        // compared window by window, over the same seconds, and the median of the differences is
+        // what a burst of the machine's other work in one window does not move.
+        if (editor.cpuPercent < 0.3)
+            report({ "idle CPU, " + what, editor.cpuPercent, 0.3, true, "%" });
+        else
+            report({ "idle CPU beyond the bare window's, " + what + " (median of windows)",
+                percentile(differences, 0.5), 0.2, true, "pts" });
         report({ "idle wake-ups beyond the bare window's, " + what,
             std::max(0.0, editor.wakeups - bare.wakeups), 20.0, true, "/s" });
         report({ "frames painted at rest, " + what, paints, 0.0, false, "" });

@@ -363,10 +363,12 @@ void VaelDeviceBaseEventHandler::receiveQueueWorker()
         if (!isConnectedToDevice()) {
             receiving = false;
             std::unique_lock lock(receiveMutex);
-            // Woken by notifyOnConnection and deinitialize; the bounded wait also finds a device that
-            // was opened without a notification.
+            // Woken by notifyOnConnection (every connection of the manager opens the device first,
+            // then notifies) and by deinitialize; the bounded wait only finds, within a second, a
+            // device that was opened without a notification, and costs one wake-up a second while
+            // no amplifier is there.
             receiveCondition.wait_for(
-                lock, std::chrono::milliseconds(100), [this] { return stopReceiving || connectionNotified; });
+                lock, noDeviceWait, [this] { return stopReceiving || connectionNotified; });
             connectionNotified = false;
             continue;
         }

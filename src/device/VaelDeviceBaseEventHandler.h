@@ -119,6 +119,8 @@ public:
     /// How long the receive thread pauses after a failed read (an unplugged amplifier fails every
     /// read at once); a stop or a closing ends the pause.
     static constexpr std::chrono::milliseconds readErrorPause { 50 };
+    /// The longest the receive thread waits for a connection to be notified while no device is open.
+    static constexpr std::chrono::milliseconds noDeviceWait { 1000 };
 
 protected:
     bool matchEvent(events::EventPtr event) override;
