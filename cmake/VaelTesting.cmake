@@ -1,10 +1,10 @@
 # vael_test(NAME name SOURCES ... [LIBS ...] [UI] [DISPLAY] [LABELS ...] [HEAVY_TESTS gtest-filter])
-# A GoogleTest executable whose tests are registered with CTest one by one.
+# A GoogleTest executable whose suites are registered with CTest one by one (vael_suite_tests).
 # UI tests get JUCE's GUI test main (tests/support) and run headless. DISPLAY tests (UI implied)
 # need real windows: each run gets a private Xvfb server (tests/support/run-with-display.sh).
 # HEAVY_TESTS names (as a GoogleTest filter, "Suite.*:Other.Case") the tests that need gigabytes
-# of memory each in a sanitizer build: they share one CTest resource lock, so however many jobs
-# CTest runs, never two of them run at once.
+# of memory each in a sanitizer build: registered case by case, they share one CTest resource lock,
+# so however many jobs CTest runs, never two of them run at once.
 include(GoogleTest)
 
 # The sanitizers' run-time settings for every test of a sanitizer build, kept here so CTest, a
@@ -68,6 +68,10 @@ function(vael_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vael_project ${T_LIBS} GTest::gmock)
+  # Every test case runs in a process of its own: linked at a fixed address, a suite starts without
+  # relocating itself first (under the sanitizers that is a fifth of a second, a third of a short
+  # case's whole run). The objects stay position-independent.
+  target_link_options(${T_NAME} PRIVATE -no-pie)
   # The suites share two precompiled headers (tests/support): with and without the framework.
   if(VAEL_PRECOMPILED_HEADERS)
     if(T_UI)
@@ -93,15 +97,46 @@ function(vael_test)
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/run-with-display.sh)
   endif()
 
-  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
-  set(heavy_lock "")
+  set(environment "VAEL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
   if(T_HEAVY_TESTS)
-    gtest_discover_tests(${T_NAME} ${discovery} TEST_FILTER "${T_HEAVY_TESTS}" TEST_LIST ${T_NAME}_HEAVY)
-    gtest_discover_tests(${T_NAME} ${discovery} TEST_FILTER "-${T_HEAVY_TESTS}" TEST_LIST ${T_NAME}_TESTS)
-    set(heavy_lock "RESOURCE_LOCK vael_heavy_tests")
-  else()
-    gtest_discover_tests(${T_NAME} ${discovery} TEST_LIST ${T_NAME}_TESTS)
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}"
+      TEST_FILTER "${T_HEAVY_TESTS}" TEST_LIST ${T_NAME}_HEAVY)
+    vael_discovered_test_settings(${T_NAME} "${labels}" "RESOURCE_LOCK vael_heavy_tests")
   endif()
-  vael_discovered_test_settings(${T_NAME} "${labels}" "${heavy_lock}")
+  vael_suite_tests(${T_NAME} "${labels}" "${environment}" "${T_HEAVY_TESTS}")
+endfunction()
+
+# vael_suite_tests(target labels environment exclude): one CTest test per GoogleTest suite of
+# `target` (named as the suite), which runs the suite's cases in one process, found when CTest
+# runs (cmake/VaelSuiteTests.cmake lists the executable again whenever it was rebuilt). A process
+# per case would start the executable thousands of times a run: under the sanitizers, starting and
+# ending a suite's process (mapping, registering its globals, the leak check) costs a third of a
+# second. Each case still gets 300 s; `exclude` (a GoogleTest filter) names cases left out.
+function(vael_suite_tests target labels environment exclude)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  get_property(emulator TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(template [=[
+set(vael_exe [==[$<TARGET_FILE:@target@>]==])
+set(vael_tests_file [==[@tests_file@]==])
+if(EXISTS "${vael_exe}")
+  if(NOT EXISTS "${vael_tests_file}" OR "${vael_exe}" IS_NEWER_THAN "${vael_tests_file}")
+    set(vael_emulator [==[@emulator@]==])
+    set(vael_dir [==[@CMAKE_CURRENT_BINARY_DIR@]==])
+    set(vael_exclude [==[@exclude@]==])
+    set(vael_timeout 300)
+    set(vael_labels [==[@labels@]==])
+    set(vael_environment [==[@environment@]==])
+    set(vael_environment_modification [==[@VAEL_SANITIZER_TEST_ENVIRONMENT@]==])
+    include([==[@PROJECT_SOURCE_DIR@/cmake/VaelSuiteTests.cmake]==])
+  endif()
+  include("${vael_tests_file}")
+else()
+  add_test([==[@target@_NOT_BUILT]==] [==[@target@_NOT_BUILT]==])
+endif()
+]=])
+  string(CONFIGURE "${template}" content @ONLY)
+  file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

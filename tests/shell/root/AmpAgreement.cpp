@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <sstream>
+#include <unordered_map>
 
 namespace qoru::vael::ui::testing {
 
@@ -42,6 +43,22 @@ std::set<std::string> bypassed(const model::SignalChainModel& preset)
     return bypassed(model::bypassStatesOf(preset));
 }
 
+const StoredSummary& summaryOf(const std::string& document)
+{
+    static std::unordered_map<std::string, StoredSummary> read;
+    // A long run sees many documents once each: what it keeps stays bounded.
+    if (read.size() > 4096)
+        read.clear();
+    const auto found = read.find(document);
+    if (found != read.end())
+        return found->second;
+    return read
+        .emplace(document,
+            StoredSummary { sim::SimPresetBank::nameOf(document),
+                bypassed(sim::SimPresetBank::bypassStatesOf(document)) })
+        .first->second;
+}
+
 std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp)
 {
     std::vector<std::string> found;
@@ -56,31 +73,28 @@ std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp)
         return found;
     }
     for (int slot = 0; slot < sim::SimPresetBank::slotCount; ++slot) {
-        const std::string stored = amp.presetDocument(slot);
+        const auto& stored = summaryOf(amp.presetDocument(slot));
         const std::string label = "slot " + std::to_string(slot + 1);
-        differ(label + " name", rows[static_cast<std::size_t>(slot)]->name,
-            displayed(sim::SimPresetBank::nameOf(stored)));
+        differ(label + " name", rows[static_cast<std::size_t>(slot)]->name, displayed(stored.name));
         try {
             differ(label + " bypassed", listed(bypassed(app.presets().storedBypassStates(slot))),
-                listed(bypassed(sim::SimPresetBank::bypassStatesOf(stored))));
+                listed(stored.bypassed));
         } catch (const std::exception& e) {
             found.push_back(label + ": " + e.what());
         }
     }
 
     const auto& chain = app.signalChain();
-    const std::string working = amp.currentDocument();
+    const auto& working = summaryOf(amp.currentDocument());
     differ("loaded slot", std::to_string(chain.ampIndex.value().index), std::to_string(amp.currentSlot()));
     const auto& name = chain.presetName.value();
-    differ(
-        "preset name", name ? name->displayName() : "(none)", displayed(sim::SimPresetBank::nameOf(working)));
+    differ("preset name", name ? name->displayName() : "(none)", displayed(working.name));
     differ("edited", chain.isDirty.value() ? "edited" : "clean", amp.isDirty() ? "edited" : "clean");
     differ("audition", chain.isAuditioning.value() ? "auditioning" : "not auditioning",
         amp.isAuditioning() ? "auditioning" : "not auditioning");
     differ("name of the chain shown", displayed(chain.active.value().model.presetInfo().ampName()),
-        displayed(sim::SimPresetBank::nameOf(working)));
-    differ("bypassed in the chain shown", listed(bypassed(chain.active.value().model)),
-        listed(bypassed(sim::SimPresetBank::bypassStatesOf(working))));
+        displayed(working.name));
+    differ("bypassed in the chain shown", listed(bypassed(chain.active.value().model)), listed(working.bypassed));
     return found;
 }
 

@@ -23,6 +23,16 @@ std::string displayed(const std::string& ampName);
 std::set<std::string> bypassed(const std::map<std::string, bool>& states);
 std::set<std::string> bypassed(const model::SignalChainModel& preset);
 
+// The amplifier's form of a stored preset's name and the nodes it stores bypassed.
+struct StoredSummary {
+    std::string name;
+    std::set<std::string> bypassed;
+};
+// Read once per distinct document: the checks after every step of a sequence read the same sixty
+// documents of each amplifier again and again, and a parse of each costs most of a run under the
+// sanitizers. Message thread.
+const StoredSummary& summaryOf(const std::string& document);
+
 // Every way in which the window differs from `amp`, one line each; none when they agree. Only the
 // state the user sees and the presets stored are compared, so it holds whenever both have settled.
 std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp);

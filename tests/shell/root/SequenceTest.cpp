@@ -261,8 +261,8 @@ struct Stored {
     friend bool operator==(const Stored&, const Stored&) = default;
     static Stored of(const std::string& document)
     {
-        return { SimPresetBank::nameOf(document),
-            testing::bypassed(SimPresetBank::bypassStatesOf(document)) };
+        const auto& summary = testing::summaryOf(document);
+        return { summary.name, summary.bypassed };
     }
 };
 
