@@ -20,7 +20,6 @@ endif()
 
 # "Suite." (a typed suite adds "  # TypeParam = ...") starts a suite; its cases follow, indented.
 set(suites "")
-set(cases_of_suite "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( +#.*)?$")
@@ -35,10 +34,10 @@ if(suites STREQUAL "")
   message(FATAL_ERROR "${vael_exe} lists no tests:\n${listing}")
 endif()
 
-# Each list goes in one bracket argument whole: the property gets its elements.
-set(environment "${vael_environment}")
-set(modification "${vael_environment_modification}")
-set(labels "${vael_labels}")
+set(command "")
+foreach(part IN LISTS vael_emulator)
+  string(APPEND command " [==[${part}]==]")
+endforeach()
 set(content "")
 foreach(suite IN LISTS suites)
   set(filter "${suite}.*")
@@ -48,14 +47,11 @@ foreach(suite IN LISTS suites)
   # A suite's time-out is its cases' own, added up: a case that hangs still ends the run. Before
   # CTest has timed a run, it starts the tests of the highest cost first: here the case count.
   math(EXPR timeout "${vael_timeout} * ${count_${suite}}")
-  set(command "")
-  foreach(part IN LISTS vael_emulator)
-    string(APPEND command " [==[${part}]==]")
-  endforeach()
+  # Each list goes in one bracket argument whole: the property gets its elements.
   string(APPEND content
     "add_test([==[${suite}]==]${command} [==[${vael_exe}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${vael_dir}]==] "
-    "TIMEOUT ${timeout} COST ${count_${suite}} LABELS [==[${labels}]==] ENVIRONMENT [==[${environment}]==] "
-    "ENVIRONMENT_MODIFICATION [==[${modification}]==])\n")
+    "TIMEOUT ${timeout} COST ${count_${suite}} LABELS [==[${vael_labels}]==] ENVIRONMENT [==[${vael_environment}]==] "
+    "ENVIRONMENT_MODIFICATION [==[${vael_environment_modification}]==])\n")
 endforeach()
 file(WRITE "${vael_tests_file}" "${content}")

@@ -68,9 +68,9 @@ function(vael_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE vael_project ${T_LIBS} GTest::gmock)
-  # Every test case runs in a process of its own: linked at a fixed address, a suite starts without
-  # relocating itself first (under the sanitizers that is a fifth of a second, a third of a short
-  # case's whole run). The objects stay position-independent.
+  # Every suite (vael_suite_tests) starts the executable afresh: linked at a fixed address, it
+  # starts without relocating itself first (under the sanitizers that is a fifth of a second, a third
+  # of a short suite's whole run). The objects stay position-independent.
   target_link_options(${T_NAME} PRIVATE -no-pie)
   # The suites share two precompiled headers (tests/support): with and without the framework.
   if(VAEL_PRECOMPILED_HEADERS)
