@@ -5,6 +5,7 @@
 #include "app/DeviceState.h"
 #include "app/TalsenConnect.h"
 #include "app/VaelAnalytics.h"
+#include "app/WatchedDescriptor.h"
 #include "device/FlashModel.h"
 #include "device/VaelDeviceBase.h"
 #include "device/VaelDeviceConnectionManager.h"
@@ -60,27 +61,19 @@ class Firmware::SoundWatch {
 public:
     SoundWatch(std::function<void()> changed, const Liveness& liveness)
         : monitor_(std::move(changed))
-        , watchedFd_(monitor_.fd())
+        , watch_(WatchedDescriptor::ifOpen(
+              monitor_.fd(), liveness.guard(std::function<void(int)>([this](int) { monitor_.dispatch(); }))))
     {
-        if (watchedFd_ >= 0) {
-            juce::LinuxEventLoop::registerFdCallback(
-                watchedFd_, liveness.guard(std::function<void(int)>([this](int) { monitor_.dispatch(); })));
-        }
-    }
-    ~SoundWatch()
-    {
-        if (watchedFd_ >= 0)
-            juce::LinuxEventLoop::unregisterFdCallback(watchedFd_);
     }
 
     SoundWatch(const SoundWatch&) = delete;
     SoundWatch& operator=(const SoundWatch&) = delete;
 
-    bool watching() const { return watchedFd_ >= 0; }
+    bool watching() const { return watch_ != nullptr; }
 
 private:
     platform::SoundDeviceMonitor monitor_;
-    const int watchedFd_;
+    const std::unique_ptr<WatchedDescriptor> watch_;
 };
 
 Firmware::Firmware(std::string version, DeviceState& deviceState,

@@ -3,10 +3,9 @@
 
 #include "app/DeviceState.h"
 #include "app/Liveness.h"
+#include "app/WatchedDescriptor.h"
 #include "platform/ActivityLock.h"
 #include "platform/SystemResumeMonitor.h"
-
-#include <juce_events/juce_events.h>
 
 namespace qoru::vael::ui {
 
@@ -19,24 +18,20 @@ struct PowerManagement::impl {
             liveness.post([this] { resumed(); });
         })
     {
-        watchedFd = monitor.fd();
-        if (watchedFd >= 0) {
-            juce::LinuxEventLoop::registerFdCallback(
-                watchedFd, liveness.guard(std::function<void(int)>([this](int) { monitor.dispatch(); })));
-        }
+        watch = WatchedDescriptor::ifOpen(
+            monitor.fd(), liveness.guard(std::function<void(int)>([this](int) { monitor.dispatch(); })));
     }
 
     ~impl()
     {
         liveness.end();
-        if (watchedFd >= 0)
-            juce::LinuxEventLoop::unregisterFdCallback(watchedFd);
+        watch.reset();
     }
 
     Signal<void()>& resumed;
     Liveness liveness;
     platform::SystemResumeMonitor monitor;
-    int watchedFd = -1;
+    std::unique_ptr<WatchedDescriptor> watch;
     std::unique_ptr<platform::ActivityLock> lock;
 };
 

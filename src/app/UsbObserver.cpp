@@ -2,9 +2,8 @@
 #include "app/UsbObserver.h"
 
 #include "app/Liveness.h"
+#include "app/WatchedDescriptor.h"
 #include "platform/UsbHotplugMonitor.h"
-
-#include <juce_events/juce_events.h>
 
 #include <algorithm>
 
@@ -18,11 +17,8 @@ struct UsbObserver::impl {
         // Vendor 0: the watched list decides, vendor and product alike.
         , monitor(std::move(source), 0, [this](const platform::UsbEvent& event) { deliver(event); })
     {
-        watchedFd = monitor.fd();
-        if (watchedFd >= 0) {
-            juce::LinuxEventLoop::registerFdCallback(
-                watchedFd, liveness.guard(std::function<void(int)>([this](int) { monitor.dispatch(); })));
-        }
+        watch = vael::ui::WatchedDescriptor::ifOpen(
+            monitor.fd(), liveness.guard(std::function<void(int)>([this](int) { monitor.dispatch(); })));
         // The devices attached now arrive once the loop runs, like every later report.
         liveness.post([this] { monitor.reportAttached(); });
     }
@@ -32,8 +28,7 @@ struct UsbObserver::impl {
         // The loop may already hold this descriptor's callback for its current round: the guard
         // keeps it from reaching the monitor.
         liveness.end();
-        if (watchedFd >= 0)
-            juce::LinuxEventLoop::unregisterFdCallback(watchedFd);
+        watch.reset();
     }
 
     void deliver(const platform::UsbEvent& event)
@@ -51,7 +46,7 @@ struct UsbObserver::impl {
     vael::ui::Signal<void(const UsbId&)>& added;
     vael::ui::Signal<void(const UsbId&)>& removed;
     platform::UsbHotplugMonitor monitor;
-    int watchedFd = -1;
+    std::unique_ptr<vael::ui::WatchedDescriptor> watch;
     vael::ui::Liveness liveness;
 };
 

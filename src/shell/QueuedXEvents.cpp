@@ -76,14 +76,14 @@ QueuedXEvents::QueuedXEvents()
     for (int number = firstEvent; number < eventNumbers; ++number)
         previous[static_cast<std::size_t>(number)] = XESetWireToEvent(display, number, &convert_and_wake);
     XUnlockDisplay(display);
-    juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { handleWake(); });
+    watch_ = std::make_unique<WatchedDescriptor>(fd, [this](int) { handleWake(); });
 }
 
 QueuedXEvents::~QueuedXEvents()
 {
     if (wakeFd_ < 0)
         return;
-    juce::LinuxEventLoop::unregisterFdCallback(wakeFd_);
+    watch_.reset();
     Display* display = watchedDisplay;
     XLockDisplay(display);
     for (int number = firstEvent; number < eventNumbers; ++number) {

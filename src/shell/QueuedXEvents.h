@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/WatchedDescriptor.h"
+
+#include <memory>
+
 namespace qoru::vael::ui {
 
 // Makes sure that every event the X server sends the editor is handled, also one that arrives while
@@ -36,6 +40,7 @@ private:
     void handleWake();
 
     int wakeFd_ = -1;
+    std::unique_ptr<WatchedDescriptor> watch_;
 };
 
 } // namespace qoru::vael::ui
