@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/TalsenStandaloneWindow.h"
 
+#include "app/SignalChain.h"
+
+#include <utility>
+
 using namespace qoru::vael::ui;
 
 TalsenStandaloneWindow::TalsenStandaloneWindow(
@@ -53,16 +57,37 @@ TalsenStandaloneWindow::TalsenStandaloneWindow(const juce::String& title, juce::
     // component inside it has the keyboard focus (after the start, before the first click), which
     // the framework hands to the window itself, past the root.
     addKeyListener(controller_->app().appCommandManager().getKeyMappings());
+    // After the views', so the paint is posted once every view has taken the report.
+    chainShown_ = controller_->app().signalChain().active.connect(
+        [this](const SignalChain::Active&) { paintChainSoon(); });
 }
 
 TalsenStandaloneWindow::~TalsenStandaloneWindow()
 {
+    chainShown_.disconnect();
     setConstrainer(nullptr);
     removeKeyListener(controller_->app().appCommandManager().getKeyMappings());
     // The views first, then the controller with the App.
     clearContentComponent();
     root_ = nullptr;
     controller_.reset();
+}
+
+void TalsenStandaloneWindow::paintChainSoon()
+{
+    if (std::exchange(paintPosted_, true))
+        return;
+    juce::MessageManager::callAsync([window = juce::Component::SafePointer<TalsenStandaloneWindow>(this)] {
+        if (window != nullptr)
+            window->paintNow();
+    });
+}
+
+void TalsenStandaloneWindow::paintNow()
+{
+    paintPosted_ = false;
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
 }
 
 bool TalsenStandaloneWindow::firmwareUpdateBusy() const

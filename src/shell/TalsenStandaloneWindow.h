@@ -5,6 +5,7 @@
 #include "shell/VaelMainComponentController.h"
 #include "shell/WindowGeometry.h"
 #include "shell/root/RootLevelComponent.h"
+#include "toolkit/signal/ScopedConnection.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,6 +45,15 @@ private:
     // The size limits of the client area (the main area and the menu bar), for the corner and for the
     // window manager; they learn the frame at every move and resize.
     qoru::vael::ui::ClientAreaLimits limits_;
+    // A chain report (a preset loaded, a unit put in a slot, a value changed on the amplifier) is
+    // painted as soon as the views have taken it, not at the framework's next refresh tick, which
+    // comes up to 10 ms later: a third of a cached preset's way to the screen. At most one paint
+    // waits at a time; one the X server has not finished yet leaves it to the refresh tick.
+    void paintChainSoon();
+    void paintNow();
+
     std::unique_ptr<qoru::vael::ui::VaelMainComponentController> controller_;
     juce::Component::SafePointer<qoru::vael::ui::RootLevelComponent> root_;
+    qoru::vael::ui::ScopedConnection chainShown_;
+    bool paintPosted_ = false;
 };
