@@ -114,8 +114,11 @@ public:
     std::chrono::milliseconds ackTimeout() const { return ackTimeout_; }
 
     /// The longest the receive thread blocks in one wait for input: the time it may take to notice
-    /// a stop or a closing (the heartbeat and arriving reports end the wait sooner).
-    static constexpr std::chrono::milliseconds longestReceiveWait { 100 };
+    /// a stop or a closing (the heartbeat and arriving reports end the wait sooner). hidapi cannot
+    /// wake a read, so with the amplifier connected and quiet this is the receive thread's rhythm:
+    /// four wake-ups a second, the heartbeat's among them, against at most a quarter of a second
+    /// added to a disconnection or a quit.
+    static constexpr std::chrono::milliseconds longestReceiveWait { 250 };
     /// How long the receive thread pauses after a failed read (an unplugged amplifier fails every
     /// read at once); a stop or a closing ends the pause.
     static constexpr std::chrono::milliseconds readErrorPause { 50 };
