@@ -59,10 +59,9 @@ bool is_update_model(DeviceSpecificModel model)
 // The sound devices' monitor, its descriptor watched on the message loop while it lives.
 class Firmware::SoundWatch {
 public:
-    SoundWatch(std::function<void()> changed, const Liveness& liveness)
+    explicit SoundWatch(std::function<void()> changed)
         : monitor_(std::move(changed))
-        , watch_(WatchedDescriptor::ifOpen(
-              monitor_.fd(), liveness.guard(std::function<void(int)>([this](int) { monitor_.dispatch(); }))))
+        , watch_(WatchedDescriptor::ifOpen(monitor_.fd(), [this](int) { monitor_.dispatch(); }))
     {
     }
 
@@ -132,7 +131,7 @@ void Firmware::setupAudioIOListeners()
 {
     if (soundMonitor_)
         return;
-    soundMonitor_ = std::make_unique<SoundWatch>([this] { audioDeviceListChanged(); }, liveness_);
+    soundMonitor_ = std::make_unique<SoundWatch>([this] { audioDeviceListChanged(); });
     SPDLOG_INFO("AudioDeviceType: {}", soundMonitor_->watching() ? "ALSA" : "ALSA (changes not followed)");
 }
 

@@ -18,8 +18,7 @@ struct PowerManagement::impl {
             liveness.post([this] { resumed(); });
         })
     {
-        watch = WatchedDescriptor::ifOpen(
-            monitor.fd(), liveness.guard(std::function<void(int)>([this](int) { monitor.dispatch(); })));
+        watch = WatchedDescriptor::ifOpen(monitor.fd(), [this](int) { monitor.dispatch(); });
     }
 
     ~impl()

@@ -17,16 +17,15 @@ struct UsbObserver::impl {
         // Vendor 0: the watched list decides, vendor and product alike.
         , monitor(std::move(source), 0, [this](const platform::UsbEvent& event) { deliver(event); })
     {
-        watch = vael::ui::WatchedDescriptor::ifOpen(
-            monitor.fd(), liveness.guard(std::function<void(int)>([this](int) { monitor.dispatch(); })));
+        watch = vael::ui::WatchedDescriptor::ifOpen(monitor.fd(), [this](int) { monitor.dispatch(); });
         // The devices attached now arrive once the loop runs, like every later report.
         liveness.post([this] { monitor.reportAttached(); });
     }
 
     ~impl()
     {
-        // The loop may already hold this descriptor's callback for its current round: the guard
-        // keeps it from reaching the monitor.
+        // The loop may already hold this descriptor's readiness for its current round: an ended
+        // watch keeps it from reaching the monitor.
         liveness.end();
         watch.reset();
     }

@@ -39,7 +39,7 @@ public:
     }
 
     // The new member's id; 0 when there is no epoll descriptor (the caller registers on its own).
-    std::uint64_t add(int fd, std::function<void(int)> callback)
+    std::uint64_t add(int fd, Callback callback)
     {
         std::lock_guard lock(mutex_);
         if (epoll_ < 0 && !open())
@@ -53,8 +53,7 @@ public:
             closeIfEmpty();
             return 0;
         }
-        members_.emplace(
-            id, Member { fd, std::make_shared<const std::function<void(int)>>(std::move(callback)) });
+        members_.emplace(id, Member { fd, std::move(callback) });
         return id;
     }
 
@@ -124,11 +123,17 @@ private:
 
 WatchedDescriptor::WatchedDescriptor(int fd, std::function<void(int)> callback)
     : fd_(fd)
+    , callback_(std::make_shared<const std::function<void(int)>>(std::move(callback)))
 {
-    // add() takes a copy: the callback stays here for the registration on its own.
-    id_ = Hub::instance().add(fd, callback);
+    id_ = Hub::instance().add(fd, callback_);
+    // On its own, the framework's loop may hold the registration for its current round after the
+    // watch has ended (it takes the round's callbacks before it calls the first): the callback is
+    // reached only while the watch lives.
     if (id_ == 0)
-        juce::LinuxEventLoop::registerFdCallback(fd, std::move(callback));
+        juce::LinuxEventLoop::registerFdCallback(fd, [watched = std::weak_ptr(callback_)](int ready) {
+            if (const auto alive = watched.lock())
+                (*alive)(ready);
+        });
 }
 
 std::unique_ptr<WatchedDescriptor> WatchedDescriptor::ifOpen(int fd, std::function<void(int)> callback)

@@ -35,6 +35,8 @@ public:
 
 private:
     const int fd_;
+    // Shared with the loop's copy for the call under way, which a watch ended inside it outlives.
+    const std::shared_ptr<const std::function<void(int)>> callback_;
     std::uint64_t id_ = 0; // 0: registered with the framework's loop on its own
 };
 
