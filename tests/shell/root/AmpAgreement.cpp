@@ -43,7 +43,7 @@ std::set<std::string> bypassed(const model::SignalChainModel& preset)
     return bypassed(model::bypassStatesOf(preset));
 }
 
-const StoredSummary& summaryOf(const std::string& document)
+StoredSummary summaryOf(const std::string& document)
 {
     static std::unordered_map<std::string, StoredSummary> read;
     // A long run sees many documents once each: what it keeps stays bounded.
@@ -73,7 +73,7 @@ std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp)
         return found;
     }
     for (int slot = 0; slot < sim::SimPresetBank::slotCount; ++slot) {
-        const auto& stored = summaryOf(amp.presetDocument(slot));
+        const auto stored = summaryOf(amp.presetDocument(slot));
         const std::string label = "slot " + std::to_string(slot + 1);
         differ(label + " name", rows[static_cast<std::size_t>(slot)]->name, displayed(stored.name));
         try {
@@ -85,7 +85,7 @@ std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp)
     }
 
     const auto& chain = app.signalChain();
-    const auto& working = summaryOf(amp.currentDocument());
+    const auto working = summaryOf(amp.currentDocument());
     differ("loaded slot", std::to_string(chain.ampIndex.value().index), std::to_string(amp.currentSlot()));
     const auto& name = chain.presetName.value();
     differ("preset name", name ? name->displayName() : "(none)", displayed(working.name));
@@ -94,7 +94,8 @@ std::vector<std::string> disagreements(App& app, const sim::NormalModeAmp& amp)
         amp.isAuditioning() ? "auditioning" : "not auditioning");
     differ("name of the chain shown", displayed(chain.active.value().model.presetInfo().ampName()),
         displayed(working.name));
-    differ("bypassed in the chain shown", listed(bypassed(chain.active.value().model)), listed(working.bypassed));
+    differ("bypassed in the chain shown", listed(bypassed(chain.active.value().model)),
+        listed(working.bypassed));
     return found;
 }
 

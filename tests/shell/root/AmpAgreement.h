@@ -30,8 +30,8 @@ struct StoredSummary {
 };
 // Read once per distinct document: the checks after every step of a sequence read the same sixty
 // documents of each amplifier again and again, and a parse of each costs most of a run under the
-// sanitizers. Message thread.
-const StoredSummary& summaryOf(const std::string& document);
+// sanitizers. A copy, as what is kept is dropped now and then. Message thread.
+StoredSummary summaryOf(const std::string& document);
 
 // Every way in which the window differs from `amp`, one line each; none when they agree. Only the
 // state the user sees and the presets stored are compared, so it holds whenever both have settled.

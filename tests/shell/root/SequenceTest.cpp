@@ -45,6 +45,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qoru::vael::ui {
@@ -261,8 +262,8 @@ struct Stored {
     friend bool operator==(const Stored&, const Stored&) = default;
     static Stored of(const std::string& document)
     {
-        const auto& summary = testing::summaryOf(document);
-        return { summary.name, summary.bypassed };
+        auto summary = testing::summaryOf(document);
+        return { std::move(summary.name), std::move(summary.bypassed) };
     }
 };
 
