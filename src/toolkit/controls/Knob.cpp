@@ -51,12 +51,15 @@ juce::NormalisableRange<double> knob_travel(double interval)
 Knob::Knob(const std::string& title, const juce::Font& titleFont, juce::Colour titleColour,
     Position titlePosition, int labelInset, std::string controlId, const KnobSequenceLoader* sequence,
     std::uint64_t steps)
-    : juce::Slider("talsen_knob")
+    // Made rotary without a text box at once: the slider builds its text box in each style it is
+    // given, and a strip shows dozens of knobs anew for each preset.
+    : juce::Slider(juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
     , titlePosition_(titlePosition)
     , labelInset_(labelInset)
     , controlId_(std::move(controlId))
     , sequence_(sequence)
 {
+    setName("talsen_knob");
     addAndMakeVisible(knobImage_);
     addAndMakeVisible(titleLabel_);
     addChildComponent(legendImage_);
@@ -70,8 +73,6 @@ Knob::Knob(const std::string& title, const juce::Font& titleFont, juce::Colour t
         juce::String::fromUTF8(title.data(), static_cast<int>(title.size())), juce::dontSendNotification);
     titleLabel_.setIntrinsicSize(titleFont, title_rectangle(sequence_));
 
-    setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
-    setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     onDragEnd = [this] {
         if (mousePressed_)
             showValue(false);
