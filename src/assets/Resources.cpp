@@ -65,10 +65,23 @@ bool Resources::getSharedImageForKey(std::string_view key, juce::Image& image) c
 
 std::unique_ptr<juce::Drawable> Resources::getDrawableForKey(std::string_view key) const
 {
-    const auto data = getImageDataForKey(key);
+    const int* index = catalogue_.plain(key);
+    const auto data = index == nullptr ? std::pair<const char*, int> { nullptr, 0 } : getImageData(*index);
     if (!has_bytes(data))
         return nullptr;
-    return juce::Drawable::createFromImageData(data.first, static_cast<std::size_t>(data.second));
+    std::lock_guard lock(drawings_->mutex);
+    auto [entry, added] = drawings_->byIndex.try_emplace(*index);
+    if (added) {
+        auto drawable
+            = juce::Drawable::createFromImageData(data.first, static_cast<std::size_t>(data.second));
+        // A bitmap's copies would share its pixels: it is decoded afresh for every caller.
+        if (dynamic_cast<const juce::DrawableImage*>(drawable.get()) != nullptr) {
+            drawings_->byIndex.erase(entry);
+            return drawable;
+        }
+        entry->second = std::move(drawable);
+    }
+    return entry->second != nullptr ? entry->second->createCopy() : nullptr;
 }
 
 std::pair<const char*, int> Resources::getImageData(int index) const

@@ -20,8 +20,9 @@ namespace qoru::vael::ui {
 // size class and density (knob frame sets) and by legend name, size class and density (legends),
 // and decodes them into images and drawables on request.
 //
-// Built once on the message thread and only read afterwards. It owns indices only: every getter
-// decodes the bytes again into a new object owned by the caller, so callers keep what they decode.
+// Built once on the message thread and only read afterwards. Every getter hands the caller a new
+// object of its own: pictures are decoded again from the bytes, drawings copied from the one parse
+// the registry keeps of each.
 // The shared getters instead hand every caller the same picture of a resource, whose pixels the
 // registry's one picture cache decodes on use and keeps within its budget (the layout manager and the
 // knob frames use them, so nothing is decoded before a module is drawn, and browsing presets does
@@ -46,8 +47,9 @@ public:
     // not draw into it. It reads the table's bytes when used, so those must outlive every copy of it.
     bool getSharedImage(int index, juce::Image& image) const;
     bool getSharedImageForKey(std::string_view key, juce::Image& image) const;
-    // A drawable made from the plain asset `key` (SVG or bitmap); null when the key is unknown,
-    // its bytes are missing or empty, or they do not decode.
+    // A drawable made from the plain asset `key` (SVG or bitmap), the caller's own; null when the
+    // key is unknown, its bytes are missing or empty, or they do not decode. A drawing is parsed once
+    // and copied for every later caller (an empty pedal or a list's icons are made anew often).
     std::unique_ptr<juce::Drawable> getDrawableForKey(std::string_view key) const;
 
     const SizeClassAssetMap<std::vector<int>>& knob() const { return catalogue_.knob(); }
@@ -68,10 +70,17 @@ private:
         std::unordered_map<int, juce::Image> byIndex;
     };
 
+    // The parsed drawings (null for bytes that did not parse), copied for each caller.
+    struct Drawings {
+        std::mutex mutex;
+        std::unordered_map<int, std::unique_ptr<juce::Drawable>> byIndex;
+    };
+
     ResourceTable table_;
     AssetCatalogue catalogue_;
     std::shared_ptr<PictureCache> pictures_;
     std::shared_ptr<SharedImages> shared_ = std::make_shared<SharedImages>();
+    std::shared_ptr<Drawings> drawings_ = std::make_shared<Drawings>();
 };
 
 } // namespace qoru::vael::ui
