@@ -2,6 +2,7 @@
 #include "assets/PictureCache.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qoru::vael::ui {
 
@@ -118,9 +119,17 @@ void PictureCache::work()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        jobsWaiting_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        jobsWaiting_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !releasing_.empty(); });
         if (stopping_)
             return;
+        if (!releasing_.empty()) {
+            std::vector<juce::Image> released;
+            released.swap(releasing_);
+            lock.unlock();
+            released.clear();
+            lock.lock();
+            continue;
+        }
         const auto costliest = std::max_element(
             jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return a.cost < b.cost; });
         Job job = std::move(*costliest);
@@ -210,7 +219,7 @@ void PictureCache::trim()
     }
 
     std::vector<juce::Image> released;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     for (auto at = order_.end(); bytes_ > budget_ && at != order_.begin();) {
         --at;
         // The most recently used stays: it is the one just handed out.
@@ -226,6 +235,16 @@ void PictureCache::trim()
         ++counts_.evictions;
     }
     overByShown_ = bytes_ > budget_;
+    // Giving back a large picture's memory takes the kernel a while (a millisecond for a detail
+    // picture): a worker does it, not the thread about to paint.
+    if (released.empty() || workerCount_ == 0 || stopping_)
+        return;
+    std::move(released.begin(), released.end(), std::back_inserter(releasing_));
+    released.clear();
+    if (workers_.empty())
+        workers_.emplace_back([this] { work(); });
+    lock.unlock();
+    jobsWaiting_.notify_one();
 }
 
 } // namespace qoru::vael::ui

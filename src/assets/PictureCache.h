@@ -29,7 +29,9 @@ namespace qoru::vael::ui {
 //
 // prefetch starts decoding a picture on one of a few worker threads, so that a view about to show
 // several new pictures has them decoded side by side, off the message thread, by the time it paints.
-// The workers sleep on a condition while there is nothing to decode.
+// The workers sleep on a condition while there is nothing to decode. They also let go of evicted
+// pixels, which is slow for large pictures, so that the thread that evicts (the message thread,
+// about to paint) does not.
 //
 // Eviction walks the shown pictures, which only the message thread may do: a picture decoded on
 // another thread is kept, and the budget is restored on the message thread at the next use there.
@@ -124,6 +126,8 @@ private:
     Counts counts_;
     ShownPictures shown_;
     std::list<Job> jobs_;
+    // Evicted pixels for a worker to let go of.
+    std::vector<juce::Image> releasing_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };

@@ -131,6 +131,49 @@ TEST(PictureCache, ABitmapKeepsItsPixelsThroughAnEviction)
     EXPECT_EQ(data.getPixelColour(3, 3), expected);
 }
 
+// Letting go of a large picture's memory is slow: with workers, the evicting thread does not do it.
+TEST(PictureCache, EvictedPixelsAreLetGoOfOnAWorker)
+{
+    struct Watch final : juce::ImagePixelData::Listener {
+        void imageDataChanged(juce::ImagePixelData*) override { }
+        void imageDataBeingDeleted(juce::ImagePixelData*) override
+        {
+            std::lock_guard lock(mutex);
+            deletedOn = std::this_thread::get_id();
+            deleted = true;
+        }
+        std::mutex mutex;
+        bool deleted = false;
+        std::thread::id deletedOn;
+    };
+    Watch watch;
+    const auto cache = PictureCache::create(picture_bytes, 1);
+    const auto decoder = [&watch] {
+        juce::Image pixels(juce::Image::ARGB, side, side, true);
+        pixels.getPixelData()->listeners.add(&watch);
+        return pixels;
+    };
+    int first = 0;
+    int second = 0;
+    cache->pixels(reinterpret_cast<const juce::ImagePixelData*>(&first), decoder);
+    const auto plain = [] { return juce::Image(juce::Image::ARGB, side, side, true); };
+    cache->pixels(reinterpret_cast<const juce::ImagePixelData*>(&second), plain);
+    ASSERT_FALSE(cache->holds(reinterpret_cast<const juce::ImagePixelData*>(&first)));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        {
+            std::lock_guard lock(watch.mutex);
+            if (watch.deleted || std::chrono::steady_clock::now() > deadline)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::lock_guard lock(watch.mutex);
+    ASSERT_TRUE(watch.deleted) << "the evicted pixels are let go of";
+    EXPECT_NE(watch.deletedOn, std::this_thread::get_id());
+}
+
 TEST(PictureCache, APictureGoneTakesItsPixelsAlong)
 {
     Pictures pictures(2, 4);
