@@ -27,7 +27,7 @@ RootLevelComponent::RootLevelComponent(App& app)
     , firmwareUpdateDialog_(dialogs_, dialogFactory_)
 {
     setComponentID("RootLevelComponent");
-    background.set(spec::global::background_color);
+    fillWith(spec::global::background_color);
 
     if (MenuBar::listsHelpMenu) {
         menuBarComponent_ = std::make_unique<WindowMenuBar>(&menuBar_);

@@ -35,6 +35,12 @@ void TalsenComponent::paint(juce::Graphics& g)
     paintBorder(g);
 }
 
+void TalsenComponent::fillWith(juce::Colour colour)
+{
+    background.set(colour);
+    setOpaque(colour.isOpaque());
+}
+
 void TalsenComponent::paintBorder(juce::Graphics& g)
 {
     const juce::BorderSize<int>& b = border.value();

@@ -33,6 +33,11 @@ public:
     // False at start.
     Property<bool> hovered;
 
+    // For a view that fills its whole area with `colour` and paints nothing of its own beneath
+    // its children (no override of paint, no fading): sets `background` and marks the component
+    // opaque when the colour is, so that nothing behind it is painted first.
+    void fillWith(juce::Colour colour);
+
     // Fills the component with `background`, then paints the border.
     void paint(juce::Graphics& g) override;
     // The border strips in `borderColour`: left and right over the full height, top and bottom

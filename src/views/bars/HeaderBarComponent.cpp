@@ -30,7 +30,7 @@ HeaderBarComponent::HeaderBarComponent(Navigation& navigation, SignalChain& sign
     : presetTitle_(resources)
 {
     set_help_texts(*this, spec::info::preset_header_title, spec::info::preset_header_info);
-    background.set(spec::header::background_color);
+    fillWith(spec::header::background_color);
     addAndMakeVisible(presetTitle_);
 
     PresetNumber& badge = presetTitle_.number();

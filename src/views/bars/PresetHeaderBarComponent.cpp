@@ -25,7 +25,7 @@ constexpr std::array editableBanks { PresetBank::Amp };
 PresetHeaderBarComponent::PresetHeaderBarComponent(DeviceListViewModel& devices, Resources& resources)
     : devices_(devices)
 {
-    background.set(spec::header::background_color);
+    fillWith(spec::header::background_color);
 
     // Posted: the bank list switches its active bank after announcing the selection.
     bindings_.add(Binding(devices_.selectionChanged.connect([this](const juce::SparseSet<int>&, bool, bool) {

@@ -34,7 +34,7 @@ constexpr int headerX = 36;
 NoEffectContainer::NoEffectContainer(SignalChain& signalChain, Resources& resources)
     : signalChain_(signalChain)
 {
-    background.set(spec::global::background_color);
+    fillWith(spec::global::background_color);
     followActive_
         = Binding(signalChain_.active.connect([this](const SignalChain::Active&) { setupForFocusedNode(); }));
 

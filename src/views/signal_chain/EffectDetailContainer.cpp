@@ -69,7 +69,7 @@ EffectDetailContainer::EffectDetailContainer(
         editable.connect([this](const bool& value) { interceptor.setVisible(!value); }));
     set_help_texts(*this, spec::info::detail_title, spec::info::detail_info);
     interceptor.onMouseDown = [this](const juce::MouseEvent&) { editAttempted(); };
-    background.set(spec::global::background_color);
+    fillWith(spec::global::background_color);
     connections_.emplace_back(
         signalChain.active.connect([this](const SignalChain::Active&) { setupForFocusedNode(); }));
 

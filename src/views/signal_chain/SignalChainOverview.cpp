@@ -27,7 +27,7 @@ SignalChainOverview::SignalChainOverview(
     , ampBadge(spec::signal_chain::badge::amp_text)
     , postBadge(spec::signal_chain::badge::postfx_text)
 {
-    background.set(spec::global::background_color);
+    fillWith(spec::global::background_color);
     add_section_zones(*this, preZone, ampZone, postZone);
     addAndMakeVisible(landscape);
     setInterceptsMouseClicks(false, true);
