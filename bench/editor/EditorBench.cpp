@@ -10,7 +10,8 @@
 //     framework build is measured over the same seconds: its repaint timer runs at 100 Hz where the
 //     server reports no refresh rate, and nothing outside the framework can stop it. Goals: CPU
 //     < 0.3 % of a core, or within 0.2 points of the bare window (the median of the differences
-//     between the two in windows of 2 s); wake-ups < 20 per second beyond the bare window's;
+//     between the two in windows of 2 s, both processes on the same core of the benchmark's
+//     meanwhile); wake-ups < 20 per second beyond the bare window's;
 //   - resident memory idle (no amplifier; goal < 150 MiB), connected (< 150 MiB), after every preset
 //     of both banks and after every unit of every slot shown in the detail view (< 200 MiB);
 //   - time from the plug to the first frame after the synchronisation (no goal given elsewhere:
@@ -27,6 +28,7 @@
 #include "Percentile.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -348,8 +350,59 @@ double cpu_between(const std::map<int, ThreadTimes>& a, const std::map<int, Thre
     return total;
 }
 
+// Puts every thread of the given processes on one core of ours while it lives, and back where each
+// was after. Two idle processes measured side by side on different cores differ by what those
+// cores go through meanwhile (the machine's other work, their clock, their caches): single windows
+// of 2 s differed by -0.6 to +1.1 points, more than the 0.2 sought; on one core, by tenths. An idle
+// process leaves the core to the other nearly all the time. On one core, a thread that hands work
+// to another of its process (the framework's timer thread, at every tick of its message thread)
+// waits for it instead of meeting it already done, so both processes count more wake-ups than they
+// would spread out, alike.
+class SharedCore {
+public:
+    explicit SharedCore(const std::vector<pid_t>& processes)
+    {
+        cpu_set_t ours;
+        CPU_ZERO(&ours);
+        if (::sched_getaffinity(0, sizeof ours, &ours) != 0)
+            return;
+        int core = -1;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &ours))
+                core = c;
+        if (core < 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        for (const pid_t pid : processes) {
+            std::error_code error;
+            for (const auto& entry :
+                fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+                const pid_t tid = std::atoi(entry.path().filename().c_str());
+                cpu_set_t was;
+                CPU_ZERO(&was);
+                if (::sched_getaffinity(tid, sizeof was, &was) == 0
+                    && ::sched_setaffinity(tid, sizeof one, &one) == 0)
+                    moved_.emplace_back(tid, was);
+            }
+        }
+    }
+    ~SharedCore()
+    {
+        for (auto& [tid, was] : moved_)
+            ::sched_setaffinity(tid, sizeof was, &was);
+    }
+    SharedCore(const SharedCore&) = delete;
+    SharedCore& operator=(const SharedCore&) = delete;
+
+private:
+    std::vector<std::pair<pid_t, cpu_set_t>> moved_;
+};
+
 IdlePair sample_idle(pid_t editor, pid_t bare, int seconds)
 {
+    const SharedCore core({ editor, bare });
     const auto before = std::make_pair(thread_times(editor), thread_times(bare));
     const auto start = Clock::now();
     IdlePair pair;
@@ -361,8 +414,9 @@ IdlePair sample_idle(pid_t editor, pid_t bare, int seconds)
         auto now = std::make_pair(thread_times(editor), thread_times(bare));
         const auto at = Clock::now();
         const double length = std::chrono::duration<double>(at - previousAt).count();
-        pair.differences.push_back((cpu_between(previous.first, now.first) - cpu_between(previous.second, now.second))
-            / length * 100.0);
+        pair.differences.push_back(
+            (cpu_between(previous.first, now.first) - cpu_between(previous.second, now.second)) / length
+            * 100.0);
         previous = std::move(now);
         previousAt = at;
     }
@@ -641,8 +695,8 @@ private:
             percentile(differences, 1.0));
         // The bare window's own figure moves by tenths of a point from one window to the next on a
         // machine doing other work, more than the 0.2 allowed, and so does the editor's: the two are
-        // compared window by window, over the same seconds, and the median of the differences is
-        // what a burst of the machine's other work in one window does not move.
+        // compared window by window, over the same seconds on the same core, and the median of the
+        // differences is what a burst of the machine's other work in one window does not move.
         if (editor.cpuPercent < 0.3)
             report({ "idle CPU, " + what, editor.cpuPercent, 0.3, true, "%" });
         else
