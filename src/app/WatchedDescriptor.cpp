@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace qoru::vael::ui {
 
@@ -25,11 +28,13 @@ struct Member {
     Callback callback;
 };
 
-// The epoll descriptor and its members. It is registered with the framework's loop while it has
-// members, and closed when the last one goes, so nothing of it outlives the watches (the framework's
-// loop is gone before static objects are destroyed). Message thread; the lock only keeps the members
-// whole should a watch be made or ended on another thread (the framework calls `dispatch` without a
-// lock of its own held, so taking its lock inside this one cannot turn around).
+// The epoll descriptor, its members and the thread that waits on it. The thread exists while there
+// are members and sleeps in epoll_wait until one is ready (no wake-up while nothing happens); it
+// then hands the member's id to the message thread, which runs the callback when the member is still
+// watched and only then arms its descriptor again (each member is watched for one readiness at a
+// time, so a descriptor the callback leaves readable is reported again, and nothing is reported
+// twice before the callback has run). The framework's loop polls nothing of it. Members are made and
+// ended on the message thread; the lock keeps them whole against a watch made or ended elsewhere.
 class Hub {
 public:
     static Hub& instance()
@@ -45,10 +50,7 @@ public:
         if (epoll_ < 0 && !open())
             return 0;
         const std::uint64_t id = nextId_++;
-        epoll_event event {};
-        event.events = EPOLLIN;
-        event.data.u64 = id;
-        if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+        if (!arm(EPOLL_CTL_ADD, fd, id)) {
             spdlog::warn("A descriptor is watched on its own: epoll refused it ({})", std::strerror(errno));
             closeIfEmpty();
             return 0;
@@ -70,16 +72,44 @@ public:
     }
 
 private:
+    // The id of the stop descriptor; members' ids start at 1.
+    static constexpr std::uint64_t stopId = 0;
+
     Hub() = default;
+    // Every watch has ended by now in a clean exit; otherwise the thread is stopped here.
+    ~Hub()
+    {
+        stopWaiting();
+        closeDescriptors();
+    }
+
+    bool arm(int op, int fd, std::uint64_t id) const
+    {
+        epoll_event event {};
+        event.events = EPOLLIN | EPOLLONESHOT;
+        event.data.u64 = id;
+        return ::epoll_ctl(epoll_, op, fd, &event) == 0;
+    }
 
     bool open()
     {
         epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-        if (epoll_ < 0) {
+        stop_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        epoll_event event {};
+        event.events = EPOLLIN;
+        event.data.u64 = stopId;
+        if (epoll_ < 0 || stop_ < 0 || ::epoll_ctl(epoll_, EPOLL_CTL_ADD, stop_, &event) != 0) {
             spdlog::warn("Descriptors are watched one by one: no epoll ({})", std::strerror(errno));
+            closeDescriptors();
             return false;
         }
-        juce::LinuxEventLoop::registerFdCallback(epoll_, [this](int fd) { dispatch(fd); });
+        try {
+            waiter_ = std::thread([this, epoll = epoll_] { wait(epoll); });
+        } catch (const std::system_error& e) {
+            spdlog::warn("Descriptors are watched one by one: no thread ({})", e.what());
+            closeDescriptors();
+            return false;
+        }
         return true;
     }
 
@@ -87,34 +117,77 @@ private:
     {
         if (!members_.empty() || epoll_ < 0)
             return;
-        juce::LinuxEventLoop::unregisterFdCallback(epoll_);
-        ::close(epoll_);
-        epoll_ = -1;
+        // The thread takes no lock of ours: joining under it cannot turn around.
+        stopWaiting();
+        closeDescriptors();
     }
 
-    // Message thread, when the epoll descriptor is readable: runs the callback of each ready member
-    // that is still watched when its turn comes.
-    void dispatch(int epoll)
+    void stopWaiting()
+    {
+        if (!waiter_.joinable())
+            return;
+        const std::uint64_t one = 1;
+        // Fails only when the counter is full, which wakes the thread just the same.
+        (void)!::write(stop_, &one, sizeof one);
+        waiter_.join();
+    }
+
+    void closeDescriptors()
+    {
+        if (epoll_ >= 0)
+            ::close(epoll_);
+        if (stop_ >= 0)
+            ::close(stop_);
+        epoll_ = -1;
+        stop_ = -1;
+    }
+
+    // The waiting thread: hands each ready member to the message thread until asked to stop.
+    void wait(int epoll)
     {
         std::array<epoll_event, 16> ready {};
-        const int count = ::epoll_wait(epoll, ready.data(), static_cast<int>(ready.size()), 0);
-        for (int i = 0; i < count; ++i) {
-            int fd = -1;
-            Callback callback;
-            {
-                std::lock_guard lock(mutex_);
-                const auto member = members_.find(ready[static_cast<std::size_t>(i)].data.u64);
-                if (member == members_.end())
-                    continue;
-                fd = member->second.fd;
-                callback = member->second.callback;
+        for (;;) {
+            const int count = ::epoll_wait(epoll, ready.data(), static_cast<int>(ready.size()), -1);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                spdlog::error("Watched descriptors are no longer waited for: {}", std::strerror(errno));
+                return;
             }
-            (*callback)(fd);
+            for (int i = 0; i < count; ++i) {
+                const std::uint64_t id = ready[static_cast<std::size_t>(i)].data.u64;
+                if (id == stopId)
+                    return;
+                // Without a message loop (shutting down) nothing is delivered any more.
+                juce::MessageManager::callAsync([id] { instance().run(id); });
+            }
         }
+    }
+
+    // Message thread: the callback of a member that became ready, when it is still watched, then
+    // its descriptor armed again when it still is.
+    void run(std::uint64_t id)
+    {
+        int fd = -1;
+        Callback callback;
+        {
+            std::lock_guard lock(mutex_);
+            const auto member = members_.find(id);
+            if (member == members_.end())
+                return;
+            fd = member->second.fd;
+            callback = member->second.callback;
+        }
+        (*callback)(fd);
+        std::lock_guard lock(mutex_);
+        if (members_.contains(id) && !arm(EPOLL_CTL_MOD, fd, id))
+            spdlog::warn("A watched descriptor is no longer watched: {}", std::strerror(errno));
     }
 
     std::mutex mutex_;
     int epoll_ = -1;
+    int stop_ = -1;
+    std::thread waiter_;
     std::uint64_t nextId_ = 1;
     std::map<std::uint64_t, Member> members_;
 };

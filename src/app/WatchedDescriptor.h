@@ -11,11 +11,13 @@ namespace qoru::vael::ui {
 // thread, with the descriptor, whenever the descriptor is readable or reports an error or a hang-up
 // (as the framework's own registration does; a callback that leaves it readable is called again).
 //
-// Every watched descriptor of the process shares one epoll descriptor, which alone is registered
-// with the framework's loop. The loop polls every descriptor registered with it on each of its
-// wake-ups, about three hundred a second while a window is open, and each one it polls costs kernel
-// time: four descriptors of the editor's own, polled one by one, made its resting message thread
-// cost a sixth more than a bare window's. Without epoll, the descriptor is registered on its own.
+// Every watched descriptor of the process shares one epoll descriptor, which a thread of its own
+// waits on (asleep until something is ready) and hands what is ready to the message thread. The
+// framework's loop polls every descriptor registered with it on each of its wake-ups, about three
+// hundred a second while a window is open, and each one it polls costs kernel time: four
+// descriptors of the editor's own, polled one by one, made its resting message thread cost a sixth
+// more than a bare window's, and one epoll descriptor among them still a tenth. Without epoll, the
+// descriptor is registered with the framework's loop on its own.
 //
 // The owner creates and destroys it on the message thread. Destroying one (also from inside a
 // callback, its own or another's) means its callback is not called again, even for a readiness the

@@ -67,7 +67,7 @@ void settle()
     pump_until([] { return false; }, std::chrono::milliseconds(30));
 }
 
-TEST(WatchedDescriptor, EachReadableDescriptorRunsItsOwnCallbackWhileTheLoopPollsOneDescriptorForAll)
+TEST(WatchedDescriptor, EachReadableDescriptorRunsItsOwnCallbackWhileTheLoopPollsNoneOfThem)
 {
     const auto before = polled();
     std::array<Counter, 3> counters;
@@ -79,7 +79,7 @@ TEST(WatchedDescriptor, EachReadableDescriptorRunsItsOwnCallbackWhileTheLoopPoll
             counter.take();
             ++calls[fd];
         }));
-    EXPECT_EQ(polled().size(), before.size() + 1);
+    EXPECT_EQ(polled(), before) << "the framework's loop polls nothing of ours";
 
     counters[1].raise();
     ASSERT_TRUE(pump_until([&] { return calls.size() == 1; }));
@@ -147,6 +147,21 @@ TEST(WatchedDescriptor, AWatchEndedInsideACallbackIsNotCalledAgainEvenForAReadin
     });
     third.raise();
     EXPECT_TRUE(pump_until([&] { return calls == 3; }));
+}
+
+TEST(WatchedDescriptor, ACallbackThatLeavesItsDescriptorReadableIsCalledAgain)
+{
+    Counter counter;
+    int calls = 0;
+    WatchedDescriptor watch(counter.fd(), [&](int) {
+        // Read on the third call only.
+        if (++calls == 3)
+            counter.take();
+    });
+    counter.raise();
+    ASSERT_TRUE(pump_until([&] { return calls >= 3; }));
+    settle();
+    EXPECT_EQ(calls, 3) << "called until it read, and not after";
 }
 
 } // namespace
