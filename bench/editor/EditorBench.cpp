@@ -273,14 +273,22 @@ struct ThreadTimes {
     std::uint64_t switches = 0;
 };
 
+// The /proc folders of a process's threads by thread id; none once the process has gone.
+std::map<pid_t, fs::path> tasks_of(pid_t pid)
+{
+    std::map<pid_t, fs::path> tasks;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        tasks.emplace(std::atoi(entry.path().filename().c_str()), entry.path());
+    return tasks;
+}
+
 std::map<int, ThreadTimes> thread_times(pid_t pid)
 {
     std::map<int, ThreadTimes> threads;
     const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        const int tid = std::atoi(entry.path().filename().c_str());
-        std::ifstream statFile(entry.path() / "stat");
+    for (const auto& [tid, task] : tasks_of(pid)) {
+        std::ifstream statFile(task / "stat");
         std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
         const auto open = stat.find('(');
         const auto close = stat.rfind(')');
@@ -291,7 +299,7 @@ std::map<int, ThreadTimes> thread_times(pid_t pid)
         // The scheduler's own account of the time on a core, in nanoseconds; the clock ticks of stat
         // (10 ms each) charge a whole tick to whichever thread it lands on, which a loaded machine
         // turns into noise of tenths of a point over 20 s.
-        std::ifstream schedstat(entry.path() / "schedstat");
+        std::ifstream schedstat(task / "schedstat");
         double runNanoseconds = -1.0;
         if (schedstat >> runNanoseconds)
             times.cpuSeconds = runNanoseconds / 1e9;
@@ -302,7 +310,7 @@ std::map<int, ThreadTimes> thread_times(pid_t pid)
             if (f.size() > 12)
                 times.cpuSeconds = (std::stod(f[11]) + std::stod(f[12])) / tick;
         }
-        std::ifstream status(entry.path() / "status");
+        std::ifstream status(task / "status");
         // A wake-up is a sleep ended: a voluntary switch. Involuntary ones are the machine's other
         // work taking the core away, however idle the thread is.
         for (std::string line; std::getline(status, line);)
@@ -375,18 +383,14 @@ public:
         cpu_set_t one;
         CPU_ZERO(&one);
         CPU_SET(core, &one);
-        for (const pid_t pid : processes) {
-            std::error_code error;
-            for (const auto& entry :
-                fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-                const pid_t tid = std::atoi(entry.path().filename().c_str());
+        for (const pid_t pid : processes)
+            for (const auto& [tid, task] : tasks_of(pid)) {
                 cpu_set_t was;
                 CPU_ZERO(&was);
                 if (::sched_getaffinity(tid, sizeof was, &was) == 0
                     && ::sched_setaffinity(tid, sizeof one, &one) == 0)
                     moved_.emplace_back(tid, was);
             }
-        }
     }
     ~SharedCore()
     {
