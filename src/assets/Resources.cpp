@@ -66,7 +66,9 @@ bool Resources::getSharedImageForKey(std::string_view key, juce::Image& image) c
 std::unique_ptr<juce::Drawable> Resources::getDrawableForKey(std::string_view key) const
 {
     const int* index = catalogue_.plain(key);
-    const auto data = index == nullptr ? std::pair<const char*, int> { nullptr, 0 } : getImageData(*index);
+    if (index == nullptr)
+        return nullptr;
+    const auto data = getImageData(*index);
     if (!has_bytes(data))
         return nullptr;
     std::lock_guard lock(drawings_->mutex);

@@ -156,23 +156,21 @@ TEST_F(ResourcesPlainAssets, MakesDrawablesFromSvgAndPictures)
 TEST_F(ResourcesPlainAssets, EveryCallerGetsADrawingOfItsOwn)
 {
     // Callers recolour their drawings (an empty pedal's hover): no change may reach the next one.
+    const auto drawn = [](const juce::Drawable& drawable) {
+        juce::Image image(juce::Image::ARGB, 24, 24, true);
+        juce::Graphics g(image);
+        drawable.drawWithin(g, image.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        return image;
+    };
     const auto first = resources.getDrawableForKey("iconrescan");
     ASSERT_NE(first, nullptr);
-    juce::Image before(juce::Image::ARGB, 24, 24, true);
-    {
-        juce::Graphics g(before);
-        first->drawWithin(g, before.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
-    }
+    const juce::Image before = drawn(*first);
     ASSERT_TRUE(first->replaceColour(juce::Colour(0xffff0000), juce::Colours::blue));
 
     const auto second = resources.getDrawableForKey("iconrescan");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second.get(), first.get());
-    juce::Image after(juce::Image::ARGB, 24, 24, true);
-    {
-        juce::Graphics g(after);
-        second->drawWithin(g, after.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
-    }
+    const juce::Image after = drawn(*second);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x)
             ASSERT_EQ(after.getPixelAt(x, y), before.getPixelAt(x, y)) << x << "," << y;
